@@ -1,0 +1,84 @@
+#include "AmpVoice.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+namespace
+{
+enum AmpModel { clean = 0, full = 1 };
+
+// The Full and Hi-Gain voices share their gain staging and differ in drive scale only.
+float driveBaseOfFullAndHiGain (float gain) noexcept
+{
+    return 0.5f + 5.5f * juce::jlimit (0.0f, 10.0f, gain);
+}
+}
+
+AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept
+{
+    const auto c = juce::jlimit (0.0f, 1.0f, gain / 10.0f);
+
+    if (ampModel == clean)
+        return { juce::jmap (std::pow (c, 2.1f), 0.88f, 2.4f),
+                 1.6f * juce::jmap (std::pow (c, 2.4f), 0.32f, 6.0f),
+                 0.06f + 0.14f * c,
+                 1.0f };
+
+    const auto inputGain = (1.7f * gain) / 10.0f + 0.7f;
+
+    if (ampModel == full)
+        return { inputGain, 2.7f * driveBaseOfFullAndHiGain (gain), 0.35f, std::pow (10.0f, 0.125f) };
+
+    return { inputGain, 4.0f * driveBaseOfFullAndHiGain (gain), 0.0f, std::pow (10.0f, 0.25f) };
+}
+
+float shapeCleanSample (float x, float drive, float hardness) noexcept
+{
+    return 1.2f * std::tanh (((std::abs (x) * hardness + 1.0f) * x) * drive * 0.55f);
+}
+
+float shapeFullSample (float x, float drive) noexcept
+{
+    return 1.2f * std::tanh (((std::abs (x) * 0.35f + 1.0f) * x) * drive * 0.5f);
+}
+
+float shapeHiGainSample (float x, float drive) noexcept
+{
+    return 1.35f * std::tanh (1.6f * std::tanh ((x * drive) * 0.45f));
+}
+
+void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
+{
+    const auto drive = voice.drive;
+
+    if (ampModel == clean)
+    {
+        const auto hardness = voice.hardness;
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = shapeCleanSample (samples[i], drive, hardness);
+    }
+    else if (ampModel == full)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = shapeFullSample (samples[i], drive);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = shapeHiGainSample (samples[i], drive);
+    }
+}
+
+const AmpVoiceDynamics& dynamicsForAmpVoice (int ampModel) noexcept
+{
+    if (ampModel == clean || ampModel == full)
+        return ampVoiceDynamics[(size_t) ampModel];
+
+    return ampVoiceDynamics.back();
+}
+
+float volumeKnobToGain (float volume) noexcept
+{
+    return juce::Decibels::decibelsToGain ((volume * 30.0f) / 10.0f - 24.0f);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+
+/** The per-block numbers of one amp voice: 0 "Clean", 1 "Full", anything else "Hi-Gain". */
+struct AmpVoiceSettings
+{
+    float inputGain;
+    float drive;
+    float hardness;     // only the Clean voice varies it; Full uses a constant, Hi-Gain none
+    float makeupGain;
+};
+
+/** Input gain, drive, hardness and make-up gain for a voice at a Gain knob value of 0 to 10. */
+AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept;
+
+/** One sample through the voice's waveshaper; the shapers have no memory. */
+float shapeCleanSample (float x, float drive, float hardness) noexcept;
+float shapeFullSample (float x, float drive) noexcept;
+float shapeHiGainSample (float x, float drive) noexcept;
+
+/** Replaces every sample by the voice's waveshaper output. */
+void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept;
+
+/** Compressor setting of a voice, applied by the processor to its compressor every block. */
+struct AmpVoiceDynamics
+{
+    float thresholdDb;
+    float ratio;
+    float attackMs;
+    float releaseMs;
+};
+
+inline constexpr std::array<AmpVoiceDynamics, 3> ampVoiceDynamics {{
+    { -10.0f, 1.45f, 10.0f, 100.0f },   // Clean
+    { -11.0f, 2.0f,   6.0f, 110.0f },   // Full
+    { -14.0f, 2.6f,   4.0f, 140.0f },   // Hi-Gain, also for any unknown voice
+}};
+
+const AmpVoiceDynamics& dynamicsForAmpVoice (int ampModel) noexcept;
+
+/** Output level: Volume 0..10 maps linearly onto -24..+6 dB. */
+float volumeKnobToGain (float volume) noexcept;

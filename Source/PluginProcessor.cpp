@@ -1,0 +1,429 @@
+#include "PluginProcessor.h"
+
+#include "AmpVoice.h"
+#include "Cabinets.h"
+#include "ImpulseResponseFile.h"
+#include "PluginEditor.h"
+#include "PluginFolders.h"
+
+#include <cmath>
+
+namespace
+{
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    const juce::NormalisableRange<float> knobRange { 0.0f, 10.0f, 0.01f, 1.0f };
+
+    auto knob = [&knobRange] (const char* id, const char* name, float defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, knobRange, defaultValue);
+    };
+
+    juce::StringArray cabinetNames;
+    for (const auto& cabinet : cabinets)
+        cabinetNames.add (cabinet.name);
+
+    return {
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "amp_model", 0 }, "Amp Model",
+                                                      juce::StringArray { "Clean", "Full", "Hi-Gain" }, 0),
+        knob ("bass", "Bass", 5.0f),
+        knob ("mid", "Mid", 5.0f),
+        knob ("treble", "Treble", 5.0f),
+        knob ("gain", "Gain", 4.0f),
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cab", 0 }, "Cab", cabinetNames, 1),
+        knob ("volume", "Volume", 7.0f),
+        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false),
+    };
+}
+
+float knobToToneGain (float knobValue) noexcept
+{
+    return juce::Decibels::decibelsToGain (24.0f * juce::jlimit (0.0f, 1.0f, knobValue / 10.0f) - 12.0f);
+}
+
+// The filter designs only hold below Nyquist; at very low host rates the corners move down
+// with it instead of turning the filters unstable.
+float cornerBelowNyquist (float frequency, double sampleRate) noexcept
+{
+    return juce::jmin (frequency, 0.45f * (float) sampleRate);
+}
+
+template <typename Filters>
+void processChannels (Filters& filters, juce::dsp::AudioBlock<float>& block)
+{
+    const auto numChannels = juce::jmin (block.getNumChannels(), filters.size());
+
+    for (size_t channel = 0; channel < numChannels; ++channel)
+    {
+        auto channelBlock = block.getSingleChannelBlock (channel);
+        filters[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
+    }
+}
+
+// A restored state must never hand a parameter a value that is not a number: JUCE's range
+// clamping lets NaN through, and the audio would stay NaN from the next block on. Such a
+// value is treated like a missing one, so the parameter takes its default.
+void dropNonFiniteParameterValues (juce::ValueTree& state)
+{
+    static const juce::Identifier valueProperty { "value" };
+
+    for (auto child : state)
+        if (child.hasProperty (valueProperty) && ! std::isfinite ((float) child.getProperty (valueProperty)))
+            child.removeProperty (valueProperty, nullptr);
+}
+}
+
+//==============================================================================
+PellmoraAudioProcessor::PellmoraAudioProcessor()
+    : AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                       .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "Parameters", createParameterLayout())
+{
+}
+
+PellmoraAudioProcessor::~PellmoraAudioProcessor() = default;
+
+//==============================================================================
+const juce::String PellmoraAudioProcessor::getName() const { return "PELLMORA"; }
+
+double PellmoraAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool PellmoraAudioProcessor::acceptsMidi() const            { return false; }
+bool PellmoraAudioProcessor::producesMidi() const           { return false; }
+bool PellmoraAudioProcessor::isMidiEffect() const           { return false; }
+
+juce::AudioProcessorEditor* PellmoraAudioProcessor::createEditor() { return new PellmoraAudioProcessorEditor (*this); }
+bool PellmoraAudioProcessor::hasEditor() const                     { return true; }
+
+int PellmoraAudioProcessor::getNumPrograms()                                 { return 1; }
+int PellmoraAudioProcessor::getCurrentProgram()                              { return 0; }
+void PellmoraAudioProcessor::setCurrentProgram (int)                         {}
+const juce::String PellmoraAudioProcessor::getProgramName (int)              { return {}; }
+void PellmoraAudioProcessor::changeProgramName (int, const juce::String&)    {}
+
+bool PellmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+
+    return (input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo())
+        && layouts.getMainOutputChannelSet() == input;
+}
+
+//==============================================================================
+void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+
+    for (auto* filters : { &bassFilters, &midFilters, &trebleFilters,
+                           &cabHighPassFilters, &cabLowPassFilters, &cabPeakFilters })
+        for (auto& filter : *filters)
+            filter.reset();
+
+    const juce::dsp::ProcessSpec spec { sampleRate,
+                                        (juce::uint32) samplesPerBlock,
+                                        (juce::uint32) getTotalNumOutputChannels() };
+    compressor.prepare (spec);
+    convolution.prepare (spec);
+
+    const auto cabIndex = (int) apvts.getRawParameterValue ("cab")->load();
+
+    updateToneStack();
+    updateCabFilters (cabIndex);
+    configureCompressor ((int) apvts.getRawParameterValue ("amp_model")->load());
+    loadCabinetForPreparation (cabIndex);
+}
+
+void PellmoraAudioProcessor::releaseResources()
+{
+    cancelPendingUpdate();
+    irReady = false;
+
+    {
+        const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        pendingIR.reset();
+        pendingIRPath.clear();
+        pendingIRIsEmpty = false;
+    }
+
+    irLoaded = false;
+    loadedIRPath.clear();
+    lastCabIndex = -1;
+}
+
+void PellmoraAudioProcessor::configureCompressor (int ampModel)
+{
+    const auto& dynamics = dynamicsForAmpVoice (ampModel);
+
+    compressor.setThreshold (dynamics.thresholdDb);
+    compressor.setRatio (dynamics.ratio);
+    compressor.setAttack (dynamics.attackMs);
+    compressor.setRelease (dynamics.releaseMs);
+}
+
+//==============================================================================
+void PellmoraAudioProcessor::updateToneStack()
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    const auto bassGain = knobToToneGain (apvts.getRawParameterValue ("bass")->load());
+    const auto midGain = knobToToneGain (apvts.getRawParameterValue ("mid")->load());
+    const auto trebleKnob = apvts.getRawParameterValue ("treble")->load();
+    const auto sampleRate = currentSampleRate;
+
+    const auto bass = Coefficients::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate), 0.707f, bassGain);
+    const auto mid = Coefficients::makePeakFilter (sampleRate, cornerBelowNyquist (850.0f, sampleRate), 0.8f, midGain);
+    const auto treble = Coefficients::makeHighShelf (sampleRate, cornerBelowNyquist (3100.0f, sampleRate), 0.707f,
+                                                     knobToToneGain (trebleKnob));
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        bassFilters[channel].coefficients = bass;
+        midFilters[channel].coefficients = mid;
+        trebleFilters[channel].coefficients = treble;
+    }
+}
+
+void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
+{
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    const auto* cabinet = findCabinet (cabIndex);
+    const auto& voicing = cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
+    const auto fs = (float) currentSampleRate;
+
+    const auto highPass = Coefficients::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs));
+    const auto lowPass = Coefficients::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs));
+    const auto peak = Coefficients::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
+                                                    std::pow (10.0f, voicing.peakGainDb / 20.0f));
+
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        cabHighPassFilters[channel].coefficients = highPass;
+        cabLowPassFilters[channel].coefficients = lowPass;
+        cabPeakFilters[channel].coefficients = peak;
+    }
+}
+
+//==============================================================================
+juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
+{
+    const auto* cabinet = findCabinet (cabIndex);
+
+    if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
+        return {};
+
+    juce::Array<juce::File> candidateFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
+                                               juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
+
+    const auto bundleResources = getOwnBundleResourcesFolder();
+    if (bundleResources != juce::File())
+        candidateFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
+
+    for (const auto& folder : candidateFolders)
+    {
+        const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
+
+        if (candidate.existsAsFile())
+            return candidate;
+    }
+
+    return {};
+}
+
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
+{
+    const auto file = findCabIRFile (cabIndex);
+
+    if (! file.existsAsFile())
+    {
+        irLoaded = false;
+        loadedIRPath.clear();
+    }
+    else if (! (irLoaded && loadedIRPath == file.getFullPathName()))
+    {
+        if (auto response = readImpulseResponseFile (file))
+        {
+            convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
+                                             juce::dsp::Convolution::Stereo::yes,
+                                             juce::dsp::Convolution::Trim::yes,
+                                             juce::dsp::Convolution::Normalise::yes);
+            loadedIRPath = file.getFullPathName();
+            irLoaded = true;
+        }
+        else
+        {
+            irLoaded = false;
+            loadedIRPath.clear();
+        }
+    }
+
+    lastCabIndex = cabIndex;
+}
+
+void PellmoraAudioProcessor::handleAsyncUpdate()
+{
+    const auto cabIndex = pendingCabIndex.exchange (-1);
+
+    if (cabIndex < 0)
+        return;
+
+    const auto file = findCabIRFile (cabIndex);
+
+    if (! file.existsAsFile())
+    {
+        const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        pendingIR.reset();
+        pendingIRPath.clear();
+        pendingIRIsEmpty = true;
+        irReady = true;
+        return;
+    }
+
+    // A file that cannot be read leaves the response that is playing now in place.
+    auto response = readImpulseResponseFile (file);
+
+    if (! response)
+        return;
+
+    const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+    pendingIR = std::move (response->buffer);
+    pendingIRSampleRate = response->sampleRate;
+    pendingIRPath = file.getFullPathName();
+    pendingIRIsEmpty = false;
+    irReady = true;
+}
+
+void PellmoraAudioProcessor::takeWaitingImpulseResponse()
+{
+    if (! irReady.load())
+        return;
+
+    std::unique_ptr<juce::AudioBuffer<float>> takenBuffer;
+    double takenSampleRate = 0.0;
+    juce::String takenPath;
+    bool takenIsEmpty = false;
+
+    {
+        // The audio thread only tries the lock: it must never wait for the loader.
+        const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
+
+        if (! lock.isLocked())
+            return;
+
+        takenBuffer = std::move (pendingIR);
+        takenSampleRate = pendingIRSampleRate;
+        takenPath = pendingIRPath;
+        takenIsEmpty = pendingIRIsEmpty;
+
+        pendingIRPath.clear();
+        pendingIRIsEmpty = false;
+        irReady = false;
+    }
+
+    if (takenIsEmpty)
+    {
+        irLoaded = false;
+        loadedIRPath.clear();
+    }
+    else if (takenBuffer != nullptr)
+    {
+        convolution.loadImpulseResponse (std::move (*takenBuffer), takenSampleRate,
+                                         juce::dsp::Convolution::Stereo::yes,
+                                         juce::dsp::Convolution::Trim::yes,
+                                         juce::dsp::Convolution::Normalise::yes);
+        irLoaded = true;
+        loadedIRPath = takenPath;
+    }
+}
+
+//==============================================================================
+void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+
+    takeWaitingImpulseResponse();
+
+    if (apvts.getRawParameterValue ("bypass")->load() > 0.5f)
+        return;
+
+    const auto ampModel = (int) apvts.getRawParameterValue ("amp_model")->load();
+    const auto cabIndex = (int) apvts.getRawParameterValue ("cab")->load();
+    const auto gain = apvts.getRawParameterValue ("gain")->load();
+    const auto volume = apvts.getRawParameterValue ("volume")->load();
+
+    updateToneStack();
+    configureCompressor (ampModel);
+
+    if (cabIndex != lastCabIndex.load())
+    {
+        updateCabFilters (cabIndex);
+        pendingCabIndex.store (cabIndex);
+        triggerAsyncUpdate();
+        lastCabIndex.store (cabIndex);
+    }
+
+    const auto voice = computeAmpVoiceSettings (ampModel, gain);
+    buffer.applyGain (voice.inputGain);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        applyAmpWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+
+    juce::dsp::AudioBlock<float> block (buffer);
+    const juce::dsp::ProcessContextReplacing<float> wholeBlock (block);
+
+    processChannels (bassFilters, block);
+    processChannels (midFilters, block);
+    processChannels (trebleFilters, block);
+
+    compressor.process (wholeBlock);
+    buffer.applyGain (voice.makeupGain);
+
+    if (irLoaded)
+    {
+        convolution.process (wholeBlock);
+    }
+    else
+    {
+        processChannels (cabHighPassFilters, block);
+        processChannels (cabPeakFilters, block);
+        processChannels (cabLowPassFilters, block);
+    }
+
+    buffer.applyGain (volumeKnobToGain (volume));
+}
+
+//==============================================================================
+void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = apvts.copyState();
+
+    if (! state.isValid())
+        return;
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
+    {
+        if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        {
+            auto restored = juce::ValueTree::fromXml (*xml);
+            dropNonFiniteParameterValues (restored);
+            apvts.replaceState (restored);
+        }
+    }
+
+    // Every restore sets the cabinet up again at the next block, even an ignored one.
+    lastCabIndex = -1;
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PellmoraAudioProcessor();
+}
