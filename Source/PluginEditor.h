@@ -6,6 +6,6 @@
 class PellmoraAudioProcessorEditor final : public juce::GenericAudioProcessorEditor
 {
 public:
-    explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& processor)
-        : GenericAudioProcessorEditor (processor) {}
+    explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& processorToEdit)
+        : GenericAudioProcessorEditor (processorToEdit) {}
 };

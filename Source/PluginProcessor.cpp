@@ -63,13 +63,33 @@ void processChannels (Filters& filters, juce::dsp::AudioBlock<float>& block)
 // A restored state must never hand a parameter a value that is not a number: JUCE's range
 // clamping lets NaN through, and the audio would stay NaN from the next block on. Such a
 // value is treated like a missing one, so the parameter takes its default.
+const juce::Identifier parameterIdProperty { "id" };
+const juce::Identifier parameterValueProperty { "value" };
+
 void dropNonFiniteParameterValues (juce::ValueTree& state)
 {
-    static const juce::Identifier valueProperty { "value" };
-
     for (auto child : state)
-        if (child.hasProperty (valueProperty) && ! std::isfinite ((float) child.getProperty (valueProperty)))
-            child.removeProperty (valueProperty, nullptr);
+        if (child.hasProperty (parameterValueProperty)
+            && ! std::isfinite ((float) child.getProperty (parameterValueProperty)))
+            child.removeProperty (parameterValueProperty, nullptr);
+}
+
+// A state that does not mention a parameter leaves that parameter where it is; JUCE would
+// otherwise reset it to its default when it gives the parameter a fresh child.
+void keepParametersMissingFrom (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
+{
+    for (auto* parameter : apvts.processor.getParameters())
+    {
+        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
+
+        if (ranged == nullptr || state.getChildWithProperty (parameterIdProperty, ranged->getParameterID()).isValid())
+            continue;
+
+        juce::ValueTree child ("PARAM");
+        child.setProperty (parameterIdProperty, ranged->getParameterID(), nullptr);
+        child.setProperty (parameterValueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        state.appendChild (child, nullptr);
+    }
 }
 }
 
@@ -414,6 +434,7 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
         {
             auto restored = juce::ValueTree::fromXml (*xml);
             dropNonFiniteParameterValues (restored);
+            keepParametersMissingFrom (restored, apvts);
             apvts.replaceState (restored);
         }
     }

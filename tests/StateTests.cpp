@@ -1,0 +1,303 @@
+#include "ProcessorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+float plainValue (PellmoraAudioProcessor& processor, const char* id)
+{
+    return processor.apvts.getRawParameterValue (id)->load();
+}
+
+void setPlainValue (PellmoraAudioProcessor& processor, const char* id, float value)
+{
+    auto* parameter = processor.apvts.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+juce::MemoryBlock stateBlockWithText (const juce::String& xmlText)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.write ("VC2!", 4);
+    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
+    out << xmlText;
+    out.writeByte (0);
+    return block;
+}
+
+juce::String parametersXml (const juce::String& children, const juce::String& rootTag = "Parameters")
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootTag + ">" + children + "</" + rootTag + ">";
+}
+
+struct ParameterRow
+{
+    const char* id;
+    const char* name;
+    float defaultValue;
+    int numSteps;   // 0: continuous
+};
+
+constexpr ParameterRow expectedParameters[] {
+    { "amp_model", "Amp Model", 0.0f, 3 },
+    { "bass", "Bass", 5.0f, 0 },
+    { "mid", "Mid", 5.0f, 0 },
+    { "treble", "Treble", 5.0f, 0 },
+    { "gain", "Gain", 4.0f, 0 },
+    { "cab", "Cab", 1.0f, 8 },
+    { "volume", "Volume", 7.0f, 0 },
+    { "bypass", "Bypass", 0.0f, 2 },
+};
+}
+
+//==============================================================================
+TEST (Parameters, AreListedInOrderWithNamesDefaultsAndSteps)
+{
+    PellmoraAudioProcessor processor;
+    const auto& parameters = processor.getParameters();
+
+    ASSERT_EQ (parameters.size(), (int) std::size (expectedParameters));
+
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        const auto& expected = expectedParameters[i];
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (parameters[i]);
+
+        ASSERT_NE (parameter, nullptr);
+        SCOPED_TRACE (expected.id);
+        EXPECT_EQ (parameter->getParameterID(), expected.id);
+        EXPECT_EQ (parameter->getVersionHint(), 0);
+        EXPECT_EQ (parameter->getName (64), expected.name);
+        EXPECT_EQ (parameter->getNumSteps(), expected.numSteps == 0 ? juce::AudioProcessor::getDefaultNumParameterSteps()
+                                                                    : expected.numSteps);
+        EXPECT_FLOAT_EQ (plainValue (processor, expected.id), expected.defaultValue);
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getDefaultValue()), expected.defaultValue);
+        EXPECT_TRUE (parameter->getLabel().isEmpty());
+        EXPECT_TRUE (parameter->isAutomatable());
+    }
+}
+
+TEST (Parameters, KnobsShareOneLinearRangeWithHundredthSteps)
+{
+    PellmoraAudioProcessor processor;
+
+    for (const auto* id : { "bass", "mid", "treble", "gain", "volume" })
+    {
+        const auto& range = processor.apvts.getParameterRange (id);
+        SCOPED_TRACE (id);
+        EXPECT_EQ (range.start, 0.0f);
+        EXPECT_EQ (range.end, 10.0f);
+        EXPECT_EQ (range.interval, 0.01f);
+        EXPECT_EQ (range.skew, 1.0f);
+        EXPECT_EQ (processor.apvts.getParameter (id)->getText (0.5f, 64), "5.00");
+    }
+}
+
+TEST (Parameters, ChoiceListsNameTheVoicesAndCabinetsInIndexOrder)
+{
+    PellmoraAudioProcessor processor;
+
+    auto* amp = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("amp_model"));
+    auto* cab = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("cab"));
+    ASSERT_NE (amp, nullptr);
+    ASSERT_NE (cab, nullptr);
+    ASSERT_NE (dynamic_cast<juce::AudioParameterBool*> (processor.apvts.getParameter ("bypass")), nullptr);
+
+    EXPECT_EQ (amp->choices, juce::StringArray ({ "Clean", "Full", "Hi-Gain" }));
+    EXPECT_EQ (cab->choices, juce::StringArray ({ "1x12 Vintage", "2x12 Blue", "2x12 Match", "4x12 Modern",
+                                                  "4x12 Green", "4x12 V30", "Open Back", "Studio IR" }));
+    EXPECT_EQ (cab->getCurrentChoiceName(), "2x12 Blue");
+}
+
+TEST (Processor, AnswersTheHostWithItsConstants)
+{
+    PellmoraAudioProcessor processor;
+
+    EXPECT_EQ (processor.getName(), "PELLMORA");
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getLatencySamples(), 0);
+    EXPECT_EQ (processor.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor.getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+}
+
+//==============================================================================
+struct LayoutCase
+{
+    const char* description;
+    juce::AudioChannelSet input;
+    juce::AudioChannelSet output;
+    bool supported;
+};
+
+class BusLayouts : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P (BusLayouts, AcceptOnlyMatchingMonoOrStereo)
+{
+    PellmoraAudioProcessor processor;
+    const auto& layoutCase = GetParam();
+
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (layoutCase.input);
+    layout.outputBuses.add (layoutCase.output);
+
+    EXPECT_EQ (processor.checkBusesLayoutSupported (layout), layoutCase.supported) << layoutCase.description;
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, BusLayouts, ::testing::Values (
+    LayoutCase { "mono to mono", juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono(), true },
+    LayoutCase { "stereo to stereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
+    LayoutCase { "mono to stereo", juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo(), false },
+    LayoutCase { "stereo to mono", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), false },
+    LayoutCase { "disabled input", juce::AudioChannelSet::disabled(), juce::AudioChannelSet::stereo(), false },
+    LayoutCase { "5.1 to 5.1", juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1(), false }));
+
+//==============================================================================
+TEST (State, BlockHoldsLengthSingleLineXmlAndTrailingZero)
+{
+    PellmoraAudioProcessor processor;
+    juce::MemoryBlock block;
+    block.fillWith (0xAB);
+    processor.getStateInformation (block);
+
+    ASSERT_GT (block.getSize(), 9u);
+    const auto* bytes = static_cast<const char*> (block.getData());
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String text (juce::CharPointer_UTF8 (bytes + 8));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Parameters>"));
+    EXPECT_TRUE (text.contains ("<PARAM id=\"gain\" value=\"4.0\"/>"));
+}
+
+TEST (State, RoundTripIntoASecondInstanceIsByteIdentical)
+{
+    PellmoraAudioProcessor source;
+    setPlainValue (source, "amp_model", 2.0f);
+    setPlainValue (source, "treble", 8.25f);
+    setPlainValue (source, "cab", 5.0f);
+    setPlainValue (source, "bypass", 1.0f);
+
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+
+    PellmoraAudioProcessor restored;
+    restored.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (const auto& row : expectedParameters)
+        EXPECT_FLOAT_EQ (plainValue (restored, row.id), plainValue (source, row.id)) << row.id;
+
+    juce::MemoryBlock savedAgain;
+    restored.getStateInformation (savedAgain);
+    EXPECT_EQ (savedAgain, saved);
+}
+
+TEST (State, RootTagIsMatchedWithoutRegardToCase)
+{
+    PellmoraAudioProcessor processor;
+    const auto block = stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"9.5\"/>", "parameters"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "gain"), 9.5f);
+}
+
+TEST (State, LengthPastTheDataIsClampedToTheDataPresent)
+{
+    PellmoraAudioProcessor processor;
+    auto block = stateBlockWithText (parametersXml ("<PARAM id=\"mid\" value=\"2.5\"/>"));
+    const juce::uint32 hugeLength = 0x7fffff00;
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &hugeLength, 4);
+
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_FLOAT_EQ (plainValue (processor, "mid"), 2.5f);
+}
+
+//==============================================================================
+struct MalformedCase
+{
+    const char* description;
+    juce::MemoryBlock block;
+    float expectedGain;   // "gain" starts at 6.0 before the restore
+    float expectedCab;    // "cab" starts at 3 before the restore
+};
+
+juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::int32 length)
+{
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &length, 4);
+    return block;
+}
+
+juce::MemoryBlock withMagic (juce::MemoryBlock block, const char* magic)
+{
+    std::memcpy (block.getData(), magic, 4);
+    return block;
+}
+
+class MalformedState : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P (MalformedState, LeavesParametersAsTheRulesSayAndForcesCabinetSetUp)
+{
+    PellmoraAudioProcessor processor;
+    PellmoraAudioProcessorTestAccess access { processor };
+    setPlainValue (processor, "gain", 6.0f);
+    setPlainValue (processor, "cab", 3.0f);
+    access.lastCabIndex() = 3;
+
+    const auto& malformed = GetParam();
+    processor.setStateInformation (malformed.block.getData(), (int) malformed.block.getSize());
+
+    EXPECT_FLOAT_EQ (plainValue (processor, "gain"), malformed.expectedGain) << malformed.description;
+    EXPECT_FLOAT_EQ (plainValue (processor, "cab"), malformed.expectedCab) << malformed.description;
+    EXPECT_FLOAT_EQ (plainValue (processor, "bass"), 5.0f) << malformed.description;
+    EXPECT_EQ (access.lastCabIndex().load(), -1) << malformed.description;
+}
+
+const auto validBlock = stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><PARAM id=\"cab\" value=\"6\"/>"));
+
+INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
+    MalformedCase { "8 bytes", juce::MemoryBlock (validBlock.getData(), 8), 6.0f, 3.0f },
+    MalformedCase { "wrong magic", withMagic (validBlock, "VC1!"), 6.0f, 3.0f },
+    MalformedCase { "length 0", withLengthField (validBlock, 0), 6.0f, 3.0f },
+    MalformedCase { "negative length", withLengthField (validBlock, -5), 6.0f, 3.0f },
+    MalformedCase { "length cuts the XML short", withLengthField (validBlock, 30), 6.0f, 3.0f },
+    MalformedCase { "unparsable XML", stateBlockWithText ("<Parameters><PARAM id="), 6.0f, 3.0f },
+    MalformedCase { "wrong root", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>", "Settings")), 6.0f, 3.0f },
+    MalformedCase { "no gain PARAM", stateBlockWithText (parametersXml ("<PARAM id=\"cab\" value=\"6\"/>")), 6.0f, 6.0f },
+    MalformedCase { "cab PARAM without value", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><PARAM id=\"cab\"/>")), 1.5f, 1.0f },
+    MalformedCase { "gain is nan", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"nan\"/><PARAM id=\"cab\" value=\"6\"/>")), 4.0f, 6.0f },
+    MalformedCase { "gain is inf", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"inf\"/>")), 4.0f, 3.0f },
+    MalformedCase { "gain is -inf", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"-inf\"/>")), 4.0f, 3.0f },
+    MalformedCase { "valid block", validBlock, 1.5f, 6.0f }));
+
+TEST (State, NonFiniteValueNeverReachesTheAudio)
+{
+    PellmoraAudioProcessor processor;
+    const auto block = stateBlockWithText (parametersXml ("<PARAM id=\"volume\" value=\"nan\"/><PARAM id=\"gain\" value=\"inf\"/>"));
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int i = 0; i < 64; ++i)
+        buffer.setSample (0, i, std::sin ((float) i * 0.3f) * 0.5f);
+    buffer.copyFrom (1, 0, buffer, 0, 0, 64);
+
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)));
+}
