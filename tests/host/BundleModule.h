@@ -1,0 +1,33 @@
+#pragma once
+
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/smartpointer.h>
+
+#include <filesystem>
+
+/** The bundle this build produced. */
+std::filesystem::path getBuiltBundle();
+
+//==============================================================================
+/** A VST3 bundle opened the way a DAW opens it on Linux: the binary inside the bundle is loaded,
+    ModuleEntry gets its handle, and GetPluginFactory hands out the factory. Closing runs the
+    same steps backwards: the factory is released before ModuleExit, and the binary unloaded last.
+*/
+class BundleModule final
+{
+public:
+    /** Throws std::runtime_error when the bundle cannot be opened. */
+    explicit BundleModule (const std::filesystem::path& bundle);
+    ~BundleModule();
+
+    BundleModule (const BundleModule&) = delete;
+    BundleModule& operator= (const BundleModule&) = delete;
+
+    Steinberg::IPluginFactory& getFactory() const noexcept { return *factory; }
+
+private:
+    void close();
+
+    void* handle = nullptr;
+    Steinberg::IPtr<Steinberg::IPluginFactory> factory;
+};
