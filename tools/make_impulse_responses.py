@@ -18,10 +18,11 @@ written as a mono 24-bit 48 kHz WAV file. The curve of each cabinet is the produ
 - three narrow, mild notches (cone break-up and the microphone's distance to the baffle);
 - a fixed random ripple of at most half a decibel above 200 Hz and eight narrow box modes of at
   most 1 dB between 250 Hz and 1.4 kHz, so the curves do not sound like plain filters and
-  the response rings on quietly like a real box instead of stopping after a few milliseconds.
+  the response keeps a quiet ring, like a real box.
 
-Target curves (frequencies in Hz, gains in dB; the C++ tests check the written files
-against the resonance range, the presence peaks and the roll-off):
+Target curves (frequencies in Hz, gains in dB). tests/DefaultImpulseResponseTests.cpp
+checks the written files against them: the resonance range, the presence peaks, the
+roll-off, the notches and the minimum-phase start.
 
 | File                      | Cabinet              | Resonance (Q) | Presence (gain, Q) | Low-pass | Notches (Hz/dB)           | ms  |
 |---------------------------|----------------------|---------------|--------------------|----------|---------------------------|-----|
