@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 /** One speaker cabinet: its impulse-response file (none for "Studio IR") and the voicing
     filters that sound whenever no impulse response is active. */
@@ -38,5 +39,5 @@ inline constexpr const char* impulseResponseFolderName = "ir sounds";
 
 inline const Cabinet* findCabinet (int cabIndex) noexcept
 {
-    return cabIndex >= 0 && cabIndex < (int) cabinets.size() ? &cabinets[(size_t) cabIndex] : nullptr;
+    return cabIndex >= 0 && cabIndex < (int) cabinets.size() ? &cabinets[(std::size_t) cabIndex] : nullptr;
 }
