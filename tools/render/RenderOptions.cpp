@@ -27,7 +27,7 @@ constexpr std::array<ParameterOption, 8> parameterOptions {{
 
 constexpr std::array<int, 3> supportedBitDepths { 16, 24, 32 };
 constexpr int maximumBlockSize = 65536;
-constexpr int helpColumn = 22;
+constexpr int helpColumn = 24;
 
 const ParameterOption* findParameterOption (const juce::String& flag)
 {
