@@ -93,8 +93,8 @@ inline juce::AudioBuffer<float> makeFixtureResponse()
     return response;
 }
 
-/** Puts a response file for one cabinet where the processor looks first, and takes it away
-    again, so other tests still find the folder as they left it. */
+/** Puts a response file for one cabinet where the processor looks first, and puts back
+    whatever was there before, so other tests find the folder as they left it. */
 class CabinetResponseFixture
 {
 public:
@@ -104,18 +104,24 @@ public:
         createdFolder = ! folder.isDirectory();
         folder.createDirectory();
         file = folder.getChildFile (fileName);
+        setAside = file.getSiblingFile (file.getFileName() + ".set-aside");
+
+        if (file.existsAsFile())
+            file.moveFileTo (setAside);
+
         writeWav (file, makeFixtureResponse(), 48000.0);
     }
 
     ~CabinetResponseFixture()
     {
         file.deleteFile();
+        setAside.moveFileTo (file);
 
         if (createdFolder)
             file.getParentDirectory().deleteRecursively();
     }
 
 private:
-    juce::File file;
+    juce::File file, setAside;
     bool createdFolder = false;
 };
