@@ -87,13 +87,17 @@ void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept   
 // counts, then hands over to the C library's own definition.
 extern "C"
 {
+// The mode argument only exists when a file may be created.
+#define PELLMORA_READ_OPEN_MODE(flags, mode)                                   \
+    va_list args;                                                             \
+    va_start (args, flags);                                                   \
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (args, mode_t) : 0; \
+    va_end (args)
+
 int open (const char* path, int flags, ...)
 {
     countFileAccess();
-    va_list args;
-    va_start (args, flags);
-    const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (args, mode_t) : 0;
-    va_end (args);
+    PELLMORA_READ_OPEN_MODE (flags, mode);
     static const auto next = nextDefinition<int (*) (const char*, int, ...)> ("open");
     return next (path, flags, mode);
 }
@@ -101,10 +105,7 @@ int open (const char* path, int flags, ...)
 int open64 (const char* path, int flags, ...)
 {
     countFileAccess();
-    va_list args;
-    va_start (args, flags);
-    const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (args, mode_t) : 0;
-    va_end (args);
+    PELLMORA_READ_OPEN_MODE (flags, mode);
     static const auto next = nextDefinition<int (*) (const char*, int, ...)> ("open64");
     return next (path, flags, mode);
 }
@@ -112,10 +113,7 @@ int open64 (const char* path, int flags, ...)
 int openat (int folder, const char* path, int flags, ...)
 {
     countFileAccess();
-    va_list args;
-    va_start (args, flags);
-    const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg (args, mode_t) : 0;
-    va_end (args);
+    PELLMORA_READ_OPEN_MODE (flags, mode);
     static const auto next = nextDefinition<int (*) (int, const char*, int, ...)> ("openat");
     return next (folder, path, flags, mode);
 }

@@ -8,6 +8,16 @@
 
 namespace
 {
+ParsedRenderOptions parse (const std::vector<const char*>& arguments, const PellmoraAudioProcessor& processor)
+{
+    juce::StringArray strings;
+
+    for (auto* argument : arguments)
+        strings.add (argument);
+
+    return parseRenderOptions (strings, processor.apvts);
+}
+
 //==============================================================================
 // The command line, parsed in-process against the real processor's parameters.
 
@@ -22,13 +32,8 @@ class ParsesCommandLine : public ::testing::TestWithParam<GoodCommandLine> {};
 
 TEST_P (ParsesCommandLine, IntoTheParameterValue)
 {
-    PellmoraAudioProcessor processor;
-    juce::StringArray arguments;
-
-    for (auto* argument : GetParam().arguments)
-        arguments.add (argument);
-
-    const auto parsed = parseRenderOptions (arguments, processor.apvts);
+    const PellmoraAudioProcessor processor;
+    const auto parsed = parse (GetParam().arguments, processor);
 
     ASSERT_FALSE (parsed.failed()) << parsed.error;
     EXPECT_EQ (parsed.options.input.getFileName(), "in.wav");
@@ -88,13 +93,8 @@ class RefusesCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P (RefusesCommandLine, WithAOneLineReason)
 {
-    PellmoraAudioProcessor processor;
-    juce::StringArray arguments;
-
-    for (auto* argument : GetParam().arguments)
-        arguments.add (argument);
-
-    const auto parsed = parseRenderOptions (arguments, processor.apvts);
+    const PellmoraAudioProcessor processor;
+    const auto parsed = parse (GetParam().arguments, processor);
 
     ASSERT_TRUE (parsed.failed());
     EXPECT_TRUE (parsed.error.contains (GetParam().messagePart)) << parsed.error;

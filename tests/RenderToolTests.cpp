@@ -172,7 +172,7 @@ TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
 
 TEST_F (RenderTool, IntegerOutputReportsClippedSamples)
 {
-    const auto result = runRenderer ({ "--amp", "hi-gain", "--gain", "10", "--volume", "10", "--bits", "16",
+    const auto result = runRenderer ({ "--amp", "hi-gain", "--gain", "10", "--volume", "10", "--cab", "Studio IR", "--bits", "16",
                                        input.getFullPathName(), output.getFullPathName() });
 
     ASSERT_EQ (result.exitCode, 0u) << result.output;
