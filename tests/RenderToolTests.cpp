@@ -1,0 +1,262 @@
+// End-to-end checks of the built pellmora-render program, run as a user would run it.
+
+#include "PluginProcessor.h"
+#include "RenderFixtures.h"
+
+#include "Cabinets.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct RunResult
+{
+    juce::uint32 exitCode;
+    juce::String output;   // stdout and stderr together
+};
+
+RunResult runCommand (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return { 127u, "could not start " + command[0] };
+
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (-1);   // the exit code is only known once it has been reaped
+    return { process.getExitCode(), output };
+}
+
+RunResult runRenderer (const juce::StringArray& arguments)
+{
+    juce::StringArray command { PELLMORA_RENDER_BINARY };
+    command.addArray (arguments);
+    return runCommand (command);
+}
+
+juce::MemoryBlock contentsOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+juce::StringArray namesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+
+    names.sort (false);
+    return names;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+class RenderTool : public ::testing::Test
+{
+protected:
+    ScratchFolder scratch;
+    juce::File input = scratch["in.wav"];
+    juce::File output = scratch["out.wav"];
+
+    void SetUp() override
+    {
+        writeWav (input, makeTestSignal (2, 48000), 48000.0);
+    }
+};
+
+//==============================================================================
+TEST_F (RenderTool, HelpDocumentsTheOptions)
+{
+    const auto result = runRenderer ({ "--help" });
+
+    EXPECT_EQ (result.exitCode, 0u);
+    EXPECT_TRUE (result.output.contains ("--cab NAME")) << result.output;
+    EXPECT_TRUE (result.output.contains ("--block-size N"));
+}
+
+struct ChannelCase
+{
+    int numChannels;
+    double sampleRate;
+    int blockSize;
+};
+
+class KeepsChannelsAndRate : public RenderTool, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P (KeepsChannelsAndRate, AsFloatWavOfTheSameLength)
+{
+    const auto [numChannels, sampleRate, blockSize] = GetParam();
+    const auto numSamples = (int) sampleRate + 77;   // a last block shorter than the others
+    writeWav (input, makeTestSignal (numChannels, numSamples), sampleRate);
+
+    const auto result = runRenderer ({ "--block-size", juce::String (blockSize), input.getFullPathName(), output.getFullPathName() });
+
+    ASSERT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_TRUE (result.output.isEmpty()) << "a run without a terminal prints nothing: " << result.output;
+
+    const auto written = readWav (output);
+    EXPECT_EQ (written.samples.getNumChannels(), numChannels);
+    EXPECT_EQ (written.samples.getNumSamples(), numSamples);
+    EXPECT_EQ (written.sampleRate, sampleRate);
+    EXPECT_EQ (written.bitsPerSample, 32u);
+    EXPECT_TRUE (written.usesFloatingPointData);
+    EXPECT_TRUE (allFinite (written.samples));
+    EXPECT_GT (written.samples.getMagnitude (0, numSamples), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, KeepsChannelsAndRate, ::testing::Values (
+    ChannelCase { 1, 48000.0, 512 },
+    ChannelCase { 2, 44100.0, 333 },
+    ChannelCase { 2, 96000.0, 1 }));
+
+TEST_F (RenderTool, SameCommandWritesIdenticalBytesWithACabinetResponse)
+{
+    const CabinetResponseFixture response (cabinets[5].impulseResponseFileName);
+    const auto second = scratch["second.wav"];
+    const juce::StringArray options { "--amp", "hi-gain", "--gain", "7", "--cab", "4x12 V30" };
+
+    for (const auto& target : { output, second })
+    {
+        auto arguments = options;
+        arguments.addArray ({ input.getFullPathName(), target.getFullPathName() });
+        ASSERT_EQ (runRenderer (arguments).exitCode, 0u);
+    }
+
+    EXPECT_EQ (contentsOf (output), contentsOf (second));
+}
+
+TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
+{
+    const auto stateFile = scratch["settings.pellmora-state"];
+    {
+        PellmoraAudioProcessor processor;
+        const std::pair<const char*, float> settings[] { { "amp_model", 1.0f }, { "gain", 8.0f }, { "bass", 2.5f },
+                                                         { "cab", 7.0f }, { "volume", 4.0f } };
+
+        for (const auto& [id, value] : settings)
+            processor.apvts.getParameter (id)->setValueNotifyingHost (processor.apvts.getParameter (id)->convertTo0to1 (value));
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+    }
+
+    const auto typed = scratch["typed.wav"];
+    const auto defaults = scratch["defaults.wav"];
+
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), output.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ "--amp", "full", "--gain", "8", "--bass", "2.5", "--cab", "studio ir", "--volume", "4",
+                              input.getFullPathName(), typed.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ input.getFullPathName(), defaults.getFullPathName() }).exitCode, 0u);
+
+    EXPECT_EQ (contentsOf (output), contentsOf (typed));
+    EXPECT_NE (contentsOf (output), contentsOf (defaults));
+
+    // An option typed after --state wins over the state's value.
+    const auto overridden = scratch["overridden.wav"];
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), "--gain", "2",
+                              input.getFullPathName(), overridden.getFullPathName() }).exitCode, 0u);
+    EXPECT_NE (contentsOf (output), contentsOf (overridden));
+}
+
+TEST_F (RenderTool, IntegerOutputReportsClippedSamples)
+{
+    const auto result = runRenderer ({ "--amp", "hi-gain", "--gain", "10", "--volume", "10", "--cab", "Studio IR", "--bits", "16",
+                                       input.getFullPathName(), output.getFullPathName() });
+
+    ASSERT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_TRUE (result.output.contains ("samples went beyond full scale")) << result.output;
+    EXPECT_EQ (readWav (output).bitsPerSample, 16u);
+}
+
+//==============================================================================
+struct FailingRun
+{
+    const char* name;
+    std::vector<const char*> arguments;   // "IN" and "OUT" stand for the fixture files
+    juce::uint32 exitCode;
+    const char* messagePart;
+};
+
+class RefusesToRender : public RenderTool, public ::testing::WithParamInterface<FailingRun>
+{
+protected:
+    void SetUp() override
+    {
+        RenderTool::SetUp();
+        writeWav (scratch["quad.wav"], makeTestSignal (4, 4800), 48000.0);
+        scratch["notes.wav"].replaceWithText ("not audio");
+        scratch["bad-state.bin"].replaceWithText ("not a state");
+        ASSERT_TRUE (output.replaceWithText ("an earlier render"));
+    }
+
+    juce::String resolve (const char* argument)
+    {
+        const juce::String text (argument);
+
+        if (text == "IN")  return input.getFullPathName();
+        if (text == "OUT") return output.getFullPathName();
+        if (text.endsWith (".wav") || text.endsWith (".bin")) return scratch[argument].getFullPathName();
+        return text;
+    }
+};
+
+TEST_P (RefusesToRender, WithOneLineAndLeavesTheOutputAlone)
+{
+    const auto before = namesIn (scratch.folder);
+    juce::StringArray arguments;
+
+    for (auto* argument : GetParam().arguments)
+        arguments.add (resolve (argument));
+
+    const auto result = runRenderer (arguments);
+
+    EXPECT_EQ (result.exitCode, GetParam().exitCode) << result.output;
+    EXPECT_TRUE (result.output.startsWith ("pellmora-render: ")) << result.output;
+    EXPECT_TRUE (result.output.contains (GetParam().messagePart)) << result.output;
+    EXPECT_EQ (result.output.trimEnd().indexOfChar ('\n'), -1) << "one line: " << result.output;
+    EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+    EXPECT_EQ (namesIn (scratch.folder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
+    FailingRun { "MissingInput", { "missing.wav", "OUT" }, 1u, "cannot find input file" },
+    FailingRun { "NotAudio", { "notes.wav", "OUT" }, 1u, "cannot read" },
+    FailingRun { "FourChannels", { "quad.wav", "OUT" }, 1u, "only mono and stereo" },
+    FailingRun { "UnknownCabinet", { "--cab", "4x10", "IN", "OUT" }, 2u, "unknown cabinet" },
+    FailingRun { "UnknownAmp", { "--amp", "crunch", "IN", "OUT" }, 2u, "unknown amp voice" },
+    FailingRun { "OutOfRange", { "--treble", "12", "IN", "OUT" }, 2u, "out of range" },
+    FailingRun { "OutputIsInput", { "IN", "IN" }, 2u, "must not be the input" },
+    FailingRun { "MissingState", { "--state", "none.bin", "IN", "OUT" }, 1u, "cannot find state file" },
+    FailingRun { "UnusableState", { "--state", "bad-state.bin", "IN", "OUT" }, 1u, "not a PELLMORA state block" }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
+{
+    // Long enough that the 32-bit float output outgrows the 64 KiB file-size limit mid-render;
+    // the shell ignores the limit's signal so the write itself fails, as on a full disk.
+    writeWav (input, makeTestSignal (2, 48000 * 3), 48000.0);
+    ASSERT_TRUE (output.replaceWithText ("an earlier render"));
+    const auto before = namesIn (scratch.folder);
+
+    const auto command = juce::String ("trap '' XFSZ; ulimit -f 64; exec \"") + PELLMORA_RENDER_BINARY + "\" \""
+                       + input.getFullPathName() + "\" \"" + output.getFullPathName() + "\"";
+    const auto result = runCommand ({ "/bin/bash", "-c", command });
+
+    EXPECT_EQ (result.exitCode, 1u) << result.output;
+    EXPECT_TRUE (result.output.contains ("cannot write")) << result.output;
+    EXPECT_EQ (output.loadFileAsString(), "an earlier render");
+    EXPECT_EQ (namesIn (scratch.folder), before);
+}
+}

@@ -1,0 +1,68 @@
+#include "FileRenderer.h"
+#include "ProgressBar.h"
+#include "RenderOptions.h"
+
+#include <iostream>
+
+namespace
+{
+enum ExitStatus
+{
+    done = 0,
+    renderFailed = 1,
+    wrongCommandLine = 2
+};
+
+void printError (const juce::String& message)
+{
+    std::cerr << "pellmora-render: " << message << std::endl;
+}
+}
+
+int main (int argc, char* argv[])
+{
+    // The parameter tree and the processor's loader expect a running message manager.
+    const juce::ScopedJuceInitialiser_GUI juce;
+
+    PellmoraAudioProcessor processor;
+    juce::StringArray arguments;
+
+    for (int index = 1; index < argc; ++index)
+        arguments.add (juce::String::fromUTF8 (argv[index]));
+
+    const auto parsed = parseRenderOptions (arguments, processor.apvts);
+
+    if (parsed.failed())
+    {
+        printError (parsed.error);
+        return wrongCommandLine;
+    }
+
+    if (parsed.options.showHelp)
+    {
+        std::cout << getRenderHelpText (processor.apvts);
+        return done;
+    }
+
+    RenderSummary summary;
+    auto progressBar = std::make_unique<ProgressBar> (parsed.options.quiet);
+
+    const auto result = renderFile (processor, parsed.options, summary, [&] (double secondsDone, double secondsTotal)
+    {
+        progressBar->show (secondsDone, secondsTotal);
+    });
+
+    progressBar.reset();   // ends its line before any message below
+
+    if (result.failed())
+    {
+        printError (result.getErrorMessage());
+        return renderFailed;
+    }
+
+    if (summary.clippedSamples > 0)
+        printError ("warning: " + juce::String (summary.clippedSamples) + " samples went beyond full scale and were clipped in the "
+                    + juce::String (parsed.options.bitsPerSample) + "-bit output; the default 32-bit float output keeps them");
+
+    return done;
+}

@@ -1,0 +1,347 @@
+#include "RenderOptions.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+struct ParameterOption
+{
+    const char* flag;
+    const char* parameterID;
+    const char* valueName;   // nullptr: a switch; "--no-<name>" turns it off
+    const char* description;
+};
+
+constexpr std::array<ParameterOption, 8> parameterOptions {{
+    { "--amp",    "amp_model", "VOICE", "amp voice" },
+    { "--bass",   "bass",      "0-10",  "Bass knob" },
+    { "--mid",    "mid",       "0-10",  "Mid knob" },
+    { "--treble", "treble",    "0-10",  "Treble knob" },
+    { "--gain",   "gain",      "0-10",  "Gain knob" },
+    { "--cab",    "cab",       "NAME",  "cabinet" },
+    { "--volume", "volume",    "0-10",  "Volume knob" },
+    { "--bypass", "bypass",    nullptr, "pass the audio through untouched (--no-bypass: process it)" },
+}};
+
+constexpr std::array<int, 3> supportedBitDepths { 16, 24, 32 };
+constexpr int maximumBlockSize = 65536;
+constexpr int helpColumn = 24;
+
+const ParameterOption* findParameterOption (const juce::String& flag)
+{
+    for (const auto& option : parameterOptions)
+        if (flag == option.flag)
+            return &option;
+
+    return nullptr;
+}
+
+/** The switch that "--no-<name>" turns off, if flag is one. */
+const ParameterOption* findSwitchTurnedOffBy (const juce::String& flag)
+{
+    if (! flag.startsWith ("--no-"))
+        return nullptr;
+
+    const auto* option = findParameterOption ("--" + flag.substring (5));
+    return option != nullptr && option->valueName == nullptr ? option : nullptr;
+}
+
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty())
+        return std::nullopt;
+
+    char* end = nullptr;
+    const auto value = std::strtod (trimmed.toRawUTF8(), &end);
+
+    if (end == nullptr || *end != 0 || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<int> parseWholeNumber (const juce::String& text)
+{
+    const auto value = parseNumber (text);
+
+    if (! value || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
+        return std::nullopt;
+
+    return (int) *value;
+}
+
+juce::String quoted (const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String listOfQuoted (const juce::StringArray& names)
+{
+    juce::StringArray result;
+
+    for (const auto& name : names)
+        result.add (quoted (name));
+
+    return result.joinIntoString (", ");
+}
+
+juce::String formatNumber (double value)
+{
+    return juce::String (value, value == std::floor (value) ? 0 : 2);
+}
+
+/** Turns the text after a parameter option into a plain parameter value, or an error. */
+juce::String readParameterValue (const ParameterOption& option, const juce::RangedAudioParameter& parameter,
+                                 const juce::String& text, float& plainValue)
+{
+    if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+    {
+        for (int index = 0; index < choice->choices.size(); ++index)
+        {
+            if (choice->choices[index].equalsIgnoreCase (text.trim()))
+            {
+                plainValue = (float) index;
+                return {};
+            }
+        }
+
+        return juce::String ("unknown ") + option.description + " " + quoted (text)
+             + "; choose one of " + listOfQuoted (choice->choices);
+    }
+
+    const auto range = parameter.getNormalisableRange().getRange();
+    const auto value = parseNumber (text);
+
+    if (! value)
+        return juce::String (option.flag) + " needs a number from " + formatNumber (range.getStart())
+             + " to " + formatNumber (range.getEnd()) + ", not " + quoted (text);
+
+    if (*value < range.getStart() || *value > range.getEnd())
+        return juce::String (option.flag) + " " + text + " is out of range: use "
+             + formatNumber (range.getStart()) + " to " + formatNumber (range.getEnd());
+
+    plainValue = (float) *value;
+    return {};
+}
+
+/** Reads "--name value" or "--name=value"; advances index past what it used. */
+struct ArgumentReader
+{
+    const juce::StringArray& arguments;
+    int index = 0;
+
+    bool atEnd() const { return index >= arguments.size(); }
+
+    juce::String next() { return arguments[index++]; }
+
+    std::optional<juce::String> valueAfter (const juce::String& inlineValue)
+    {
+        if (inlineValue.isNotEmpty())
+            return inlineValue;
+
+        if (atEnd())
+            return std::nullopt;
+
+        return next();
+    }
+};
+
+juce::String describeDefault (const juce::RangedAudioParameter& parameter)
+{
+    const auto plain = parameter.convertFrom0to1 (parameter.getDefaultValue());
+
+    if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+        return quoted (choice->choices[(int) plain]);
+
+    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
+        return plain > 0.5f ? "on" : "off";
+
+    return formatNumber (plain);
+}
+}
+
+//==============================================================================
+ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
+                                        const juce::AudioProcessorValueTreeState& parameters)
+{
+    ParsedRenderOptions result;
+    auto& options = result.options;
+    juce::StringArray positional;
+    ArgumentReader reader { arguments };
+
+    const auto fail = [&result] (const juce::String& message)
+    {
+        result.error = message;
+        return result;
+    };
+
+    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
+
+    while (! reader.atEnd())
+    {
+        const auto argument = reader.next();
+
+        if (! argument.startsWith ("-") || argument == "-")
+        {
+            positional.add (argument);
+            continue;
+        }
+
+        const auto flag = argument.upToFirstOccurrenceOf ("=", false, false);
+        const auto inlineValue = argument.fromFirstOccurrenceOf ("=", false, false);
+
+        const auto requireValue = [&] (juce::String& value) -> bool
+        {
+            if (auto text = reader.valueAfter (inlineValue))
+            {
+                value = *text;
+                return true;
+            }
+
+            return false;
+        };
+
+        juce::String value;
+
+        if (flag == "--help" || flag == "-h")
+        {
+            options.showHelp = true;
+        }
+        else if (flag == "--quiet" || flag == "-q")
+        {
+            options.quiet = true;
+        }
+        else if (flag == "--state")
+        {
+            if (! requireValue (value))
+                return fail ("--state needs a file name");
+
+            options.stateFile = workingDirectory.getChildFile (value);
+        }
+        else if (flag == "--block-size")
+        {
+            if (! requireValue (value))
+                return fail ("--block-size needs a number of samples");
+
+            const auto blockSize = parseWholeNumber (value);
+
+            if (! blockSize || *blockSize < 1 || *blockSize > maximumBlockSize)
+                return fail ("--block-size " + value + " is out of range: use 1 to " + juce::String (maximumBlockSize));
+
+            options.blockSize = *blockSize;
+        }
+        else if (flag == "--bits")
+        {
+            if (! requireValue (value))
+                return fail ("--bits needs 16, 24 or 32");
+
+            const auto bits = parseWholeNumber (value);
+
+            if (! bits || std::find (supportedBitDepths.begin(), supportedBitDepths.end(), *bits) == supportedBitDepths.end())
+                return fail ("--bits " + value + " is not supported: use 16, 24 or 32");
+
+            options.bitsPerSample = *bits;
+        }
+        else if (const auto* option = findParameterOption (flag))
+        {
+            auto* parameter = parameters.getParameter (option->parameterID);
+            jassert (parameter != nullptr);
+
+            float plainValue = 1.0f;
+
+            if (option->valueName != nullptr)
+            {
+                if (! requireValue (value))
+                    return fail (juce::String (option->flag) + " needs a value (" + option->valueName + ")");
+
+                const auto error = readParameterValue (*option, *parameter, value, plainValue);
+
+                if (error.isNotEmpty())
+                    return fail (error);
+            }
+            else if (inlineValue.isNotEmpty())
+            {
+                return fail (juce::String (option->flag) + " takes no value");
+            }
+
+            options.parameters.push_back ({ option->parameterID, plainValue });
+        }
+        else if (const auto* switchOption = findSwitchTurnedOffBy (flag))
+        {
+            options.parameters.push_back ({ switchOption->parameterID, 0.0f });
+        }
+        else
+        {
+            return fail ("unknown option " + flag + " (see --help)");
+        }
+    }
+
+    if (options.showHelp)
+        return result;
+
+    if (positional.size() != 2)
+        return fail (positional.size() < 2 ? "name an input file and an output file (see --help)"
+                                           : "too many file names: " + positional.joinIntoString (" "));
+
+    options.input = workingDirectory.getChildFile (positional[0]);
+    options.output = workingDirectory.getChildFile (positional[1]);
+
+    if (! options.output.hasFileExtension ("wav"))
+        return fail ("the output is always a WAV file; give it a .wav name, not " + quoted (options.output.getFileName()));
+
+    if (options.output == options.input || options.output.getLinkedTarget() == options.input.getLinkedTarget())
+        return fail ("the output file must not be the input file");
+
+    return result;
+}
+
+juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::String text;
+    text << "Usage: pellmora-render [options] INPUT OUTPUT.wav\n"
+         << "\n"
+         << "Runs an audio file through the PELLMORA amplifier offline and writes the result as WAV.\n"
+         << "INPUT may be WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo; the output keeps its channel\n"
+         << "count, its sample rate and its length. The output is written to a temporary file next to\n"
+         << "it and renamed only when complete, so a failed run leaves an existing OUTPUT untouched.\n"
+         << "\n"
+         << "Amplifier settings (every one optional; unset ones keep the plug-in's default or the\n"
+         << "value from --state):\n";
+
+    for (const auto& option : parameterOptions)
+    {
+        const auto* parameter = parameters.getParameter (option.parameterID);
+        jassert (parameter != nullptr);
+
+        auto line = juce::String ("  ") + option.flag;
+
+        if (option.valueName != nullptr)
+            line << " " << option.valueName;
+
+        text << line.paddedRight (' ', helpColumn) << option.description << " (default "
+             << describeDefault (*parameter) << ")\n";
+
+        if (const auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (parameter))
+            text << juce::String().paddedRight (' ', helpColumn) << "one of " << listOfQuoted (choice->choices) << "\n";
+    }
+
+    text << "\n"
+         << "Other options:\n"
+         << "  --state FILE          start from a saved PELLMORA state block; the options above override it\n"
+         << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
+         << "  --bits 32|24|16       output sample format (default 32: floating point, keeps peaks above\n"
+         << "                        full scale; 24 and 16 clip them and report how many samples clipped)\n"
+         << "  --quiet, -q           no progress bar (it is also off when stderr is not a terminal)\n"
+         << "  --help, -h            this text\n"
+         << "\n"
+         << "Values may also be written as --name=value. Names of voices and cabinets ignore case;\n"
+         << "quote names with spaces: --cab \"4x12 V30\". The processing rate is the input's own rate.\n"
+         << "\n"
+         << "Exit status: 0 done, 1 the render failed, 2 the command line was wrong.\n";
+
+    return text;
+}
