@@ -16,4 +16,6 @@ juce_add_binary_data (PellmoraPictures NAMESPACE BinaryData HEADER_NAME BinaryDa
 add_custom_command (OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_PellmoraPictures/JuceLibraryCode/BinaryData1.cpp"
                     APPEND DEPENDS ${pellmoraPictures})
 
+# The pictures end up inside the plug-in's shared module.
+set_target_properties (PellmoraPictures PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_link_libraries (Pellmora PRIVATE PellmoraPictures)
