@@ -2,8 +2,38 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
+//==============================================================================
+/** The pedal's controls on top of the faceplate picture: knobs are turned knob pictures,
+    the click areas and the footswitch are invisible, and the cabinet box shows only its text,
+    so the box painted on the faceplate shows through.
+*/
 class PellmoraLookAndFeel final : public juce::LookAndFeel_V4
 {
 public:
-    PellmoraLookAndFeel() = default;
+    PellmoraLookAndFeel();
+    ~PellmoraLookAndFeel() override = default;
+
+    //==============================================================================
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    void drawButtonText (juce::Graphics& g, juce::TextButton& button,
+                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    void drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
+                       int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box) override;
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
+    void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
+
+    void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+    //==============================================================================
+    /** The picture of each knob, keyed by its slider; a slider without a valid picture gets a drawn knob. */
+    std::map<juce::Slider*, juce::Image> knobImages;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraLookAndFeel)
 };

@@ -1,11 +1,88 @@
 #pragma once
 
+#include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
 
-// Until the faceplate exists, the window lists the parameters with JUCE's generic controls.
-class PellmoraAudioProcessorEditor final : public juce::GenericAudioProcessorEditor
+#include <array>
+#include <memory>
+
+//==============================================================================
+/** The pedal window: a faceplate picture with five image knobs, three invisible click areas
+    over the amplifier pictures, the cabinet menu, an invisible footswitch and the bypass light.
+
+    Every position is given in pixels of the faceplate picture and scaled to the window, which
+    keeps the picture's proportions. All settings live in the processor's parameters; the editor
+    only shows and changes them.
+*/
+class PellmoraAudioProcessorEditor final : public juce::AudioProcessorEditor,
+                                           public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& processorToEdit)
-        : GenericAudioProcessorEditor (processorToEdit) {}
+    explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& pluginProcessor);
+    ~PellmoraAudioProcessorEditor() override;
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    void resized() override;
+    void parentSizeChanged() override;
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+private:
+    friend struct PellmoraAudioProcessorEditorTestAccess;
+
+    struct FaceplateSize
+    {
+        float width, height;
+    };
+
+    /** Carries repaint requests from automation threads to the message thread without allocating. */
+    struct RepaintOnMessageThread final : public juce::AsyncUpdater
+    {
+        explicit RepaintOnMessageThread (juce::Component& componentToRepaint) : component (componentToRepaint) {}
+        void handleAsyncUpdate() override { component.repaint(); }
+
+        juce::Component& component;
+    };
+
+    void setAmpModel (int ampIndex);
+    void updateResizeConstraints();
+
+    //==============================================================================
+    PellmoraAudioProcessor& audioProcessor;
+
+    // The look and feel outlives every child, which all draw through it.
+    PellmoraLookAndFeel customLookAndFeel;
+
+    juce::Image backgroundImage;
+    juce::Image bypassLightImage;
+    juce::Rectangle<float> bypassLightBounds;
+
+    juce::Label blankLabel1, blankLabel2, blankLabel3;
+
+    juce::TextButton ampCleanButton { "Clean" };
+    juce::TextButton ampFullButton { "Full" };
+    juce::TextButton ampHiGainButton { "Hi-Gain" };
+
+    juce::Slider bassSlider, midSlider, trebleSlider, gainSlider, volumeSlider;
+    juce::Label bassLabel, midLabel, trebleLabel, gainLabel, volumeLabel;
+
+    juce::ComboBox cabBox;
+    juce::Label cabLabel;
+    juce::TextButton bypassButton;
+
+    // Declared after the controls, so each attachment is destroyed before the control it drives.
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    std::unique_ptr<SliderAttachment> bassAttachment, midAttachment, trebleAttachment,
+                                      gainAttachment, volumeAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> cabAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+
+    FaceplateSize backgroundSize { 1023.0f, 1537.0f };
+    std::array<juce::Rectangle<float>, 3> ampHitAreas;
+
+    RepaintOnMessageThread repaintOnMessageThread { *this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessorEditor)
 };

@@ -1,0 +1,184 @@
+#include "EditorTestAccess.h"
+
+namespace
+{
+const juce::Colour amber { 0xFFECBE6C };
+const juce::Colour windowColour { 0xFF2A2F36 };
+
+// A point on the left edge of each amp's frame at the faceplate's own size.
+constexpr std::array<juce::Point<int>, 3> frameEdges { { { 105, 576 }, { 403, 596 }, { 691, 565 } } };
+
+bool isAmber (const juce::Image& image, juce::Point<int> p)   { return image.getPixelAt (p.x, p.y) == amber; }
+
+bool isLitRed (juce::Colour c)   { return c.getRed() > 180 && c.getGreen() < 90 && c.getBlue() < 90; }
+
+// The smallest rectangle holding every pixel in which the two pictures differ.
+juce::Rectangle<int> differingArea (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> area;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                      : area.getUnion ({ x, y, 1, 1 });
+
+    return area;
+}
+} // namespace
+
+//==============================================================================
+class EverySelectedAmp : public EditorTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P (EverySelectedAmp, IsFramedInAmberAndNoOtherAmpIs)
+{
+    editor->setSize (1023, 1537);
+    setPlainValue ("amp_model", (float) GetParam());
+    const auto image = render();
+
+    for (int amp = 0; amp < 3; ++amp)
+    {
+        const auto edge = frameEdges[(size_t) amp];
+        EXPECT_EQ (isAmber (image, edge), amp == GetParam()) << "amp " << amp;
+        EXPECT_EQ (isAmber (image, edge + juce::Point<int> (1, 0)), amp == GetParam()) << "amp " << amp;
+        EXPECT_FALSE (isAmber (image, edge + juce::Point<int> (2, 0))) << "amp " << amp;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Amps, EverySelectedAmp, ::testing::Values (0, 1, 2));
+
+TEST_F (EditorTest, FrameScalesWithTheWindow)
+{
+    editor->setSize (700, 1052);
+    setPlainValue ("amp_model", 2.0f);
+    const auto image = render();
+
+    // Hi-Gain frame at about (472.83, 303.90, 157.38, 166.32): the first whole pixel column is 473.
+    EXPECT_TRUE (isAmber (image, { 473, 390 }));
+    EXPECT_TRUE (isAmber (image, { 550, 304 }));
+    EXPECT_FALSE (isAmber (image, { 72, 390 }));
+}
+
+TEST_F (EditorTest, AmpValueOutsideTheThreeAmpsDrawsNoFrame)
+{
+    editor->setSize (1023, 1537);
+
+    for (auto outOfRange : { 3.0f, -1.0f })
+    {
+        // Only a corrupted raw value can get here; the parameter itself clamps.
+        processor.apvts.getRawParameterValue ("amp_model")->store (outOfRange);
+        const auto image = render();
+
+        for (auto edge : frameEdges)
+            EXPECT_FALSE (isAmber (image, edge)) << outOfRange;
+    }
+}
+
+//==============================================================================
+TEST_F (EditorTest, LightShinesOnItsPlaceOnlyWhileEngaged)
+{
+    editor->setSize (1023, 1537);
+
+    setPlainValue ("bypass", 0.0f);
+    const auto engaged = render();
+    setPlainValue ("bypass", 1.0f);
+    const auto bypassed = render();
+
+    EXPECT_TRUE (isLitRed (engaged.getPixelAt (219, 1368)));
+    EXPECT_FALSE (isLitRed (bypassed.getPixelAt (219, 1368)));
+
+    // The glow covers a 69 pixel square centred on the light's place, and nothing else changes.
+    EXPECT_TRUE (juce::Rectangle<int> (185, 1334, 69, 69).contains (differingArea (engaged, bypassed)));
+}
+
+TEST_F (EditorTest, LightIsScaledAtTheMinimumSize)
+{
+    setPlainValue ("bypass", 0.0f);
+    const auto engaged = render();
+    setPlainValue ("bypass", 1.0f);
+    const auto bypassed = render();
+
+    EXPECT_TRUE (isLitRed (engaged.getPixelAt (72 + 13, 521 + 13)));
+    EXPECT_TRUE (juce::Rectangle<int> (72, 521, 26, 26).contains (differingArea (engaged, bypassed)));
+}
+
+TEST_F (EditorTest, LightWithoutItsPictureIsNeverDrawn)
+{
+    editor->setSize (1023, 1537);
+    setPlainValue ("bypass", 1.0f);
+    const auto bypassed = render();
+
+    access.bypassLightImage() = {};
+    setPlainValue ("bypass", 0.0f);
+
+    EXPECT_TRUE (differingArea (render(), bypassed).isEmpty());
+}
+
+//==============================================================================
+TEST_F (EditorTest, MissingFaceplateLeavesTheDrawnFallbackPlate)
+{
+    const auto withFaceplate = render();
+    access.backgroundImage() = {};
+    const auto fallback = render();
+
+    // Outside the plate, 14 pixels all round, only the window colour shows.
+    for (auto p : { juce::Point<int> (5, 5), juce::Point<int> (10, 300), juce::Point<int> (394, 300) })
+        EXPECT_EQ (fallback.getPixelAt (p.x, p.y), windowColour);
+
+    EXPECT_NE (withFaceplate.getPixelAt (10, 300), windowColour);
+
+    // The plate itself is the blue-grey gradient, lighter at the top left than at the bottom right.
+    const auto topLeft = fallback.getPixelAt (30, 40);
+    const auto bottomRight = fallback.getPixelAt (380, 480);
+    EXPECT_GT (topLeft.getBlue(), topLeft.getRed());
+    EXPECT_GT (topLeft.getPerceivedBrightness(), bottomRight.getPerceivedBrightness());
+
+    // The knobs still sit on it.
+    EXPECT_EQ (differingArea (withFaceplate.getClippedImage ({ 53, 312, 65, 65 }),
+                              fallback.getClippedImage ({ 53, 312, 65, 65 })).isEmpty(), false);
+}
+
+TEST_F (EditorTest, KnobWithoutItsPictureIsDrawnByHandWhileTheOthersKeepTheirs)
+{
+    editor->setSize (1023, 1537);
+    const auto withPictures = render();
+
+    auto& gainSlider = *access.knobs()[3];
+    access.knobImages().erase (&gainSlider);
+    const auto withoutGainPicture = render();
+
+    for (auto* knob : access.knobs())
+    {
+        const auto area = knob->getBounds();
+        const auto changed = ! differingArea (withPictures.getClippedImage (area),
+                                              withoutGainPicture.getClippedImage (area)).isEmpty();
+        EXPECT_EQ (changed, knob == &gainSlider) << knob->getBounds().toString();
+    }
+
+    // The drawn knob's disc is 158 pixels wide, wider than the 152 pixel disc of the picture.
+    const auto rim = withoutGainPicture.getPixelAt (219 - 78, 1138);
+    EXPECT_LT (rim.getPerceivedBrightness(), 0.2f);
+    EXPECT_NE (withPictures.getPixelAt (219 - 78, 1138), rim);
+}
+
+TEST_F (EditorTest, ReplacementFaceplateOfAnotherSizeDrivesProportionsAndLimits)
+{
+    juce::Image square (juce::Image::RGB, 800, 800, true);
+    square.clear (square.getBounds(), juce::Colour (0xFF336699));
+    access.adoptFaceplate (square);
+
+    auto* constrainer = editor->getConstrainer();
+    EXPECT_EQ (constrainer->getMinimumHeight(), 400);
+    EXPECT_EQ (constrainer->getMaximumHeight(), 1200);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), 1.0);
+    EXPECT_EQ (editor->getWidth(), editor->getHeight());
+
+    // Positions stay in the replacement picture's pixels.
+    editor->setSize (800, 800);
+    EXPECT_EQ (access.knobs()[0]->getBounds(), juce::Rectangle<int> (136, 799, 166, 166));
+
+    setPlainValue ("amp_model", 0.0f);
+    const auto image = render();
+    EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0xFF336699));
+    EXPECT_TRUE (isAmber (image, { 105, 576 }));
+}
