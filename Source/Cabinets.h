@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <array>
 #include <cstddef>
 
@@ -40,4 +42,15 @@ inline constexpr const char* impulseResponseFolderName = "ir sounds";
 inline const Cabinet* findCabinet (int cabIndex) noexcept
 {
     return cabIndex >= 0 && cabIndex < (int) cabinets.size() ? &cabinets[(std::size_t) cabIndex] : nullptr;
+}
+
+/** The cabinet names in index order, as the "cab" choices and the cabinet menu list them. */
+inline juce::StringArray getCabinetNames()
+{
+    juce::StringArray names;
+
+    for (const auto& cabinet : cabinets)
+        names.add (cabinet.name);
+
+    return names;
 }

@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "Cabinets.h"
 #include "PluginFolders.h"
 
 #include <BinaryData.h>
@@ -65,9 +66,6 @@ constexpr std::array<FaceplatePlace, 10> controlPlaces { {
     { 371.0f, 1080.0f, 293.0f, 104.0f },
     { 446.0f, 1306.0f, 137.0f, 137.0f },
 } };
-
-constexpr std::array<const char*, 8> cabinetNames { "1x12 Vintage", "2x12 Blue", "2x12 Match", "4x12 Modern",
-                                                    "4x12 Green", "4x12 V30", "Open Back", "Studio IR" };
 
 constexpr int minimumWidth = 400;
 constexpr int maximumWidth = 1200;
@@ -182,7 +180,7 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
     addAndMakeVisible (cabLabel);
 
     // Item ID = cabinet index + 1: the attachment maps the index to the item's place in the list.
-    cabBox.addItemList (juce::StringArray (cabinetNames.data(), (int) cabinetNames.size()), 1);
+    cabBox.addItemList (getCabinetNames(), 1);
 
     for (auto colourID : { juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
                            juce::ComboBox::arrowColourId, juce::ComboBox::buttonColourId })

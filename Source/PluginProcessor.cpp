@@ -19,10 +19,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, knobRange, defaultValue);
     };
 
-    juce::StringArray cabinetNames;
-    for (const auto& cabinet : cabinets)
-        cabinetNames.add (cabinet.name);
-
     return {
         std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "amp_model", 0 }, "Amp Model",
                                                       juce::StringArray { "Clean", "Full", "Hi-Gain" }, 0),
@@ -30,7 +26,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         knob ("mid", "Mid", 5.0f),
         knob ("treble", "Treble", 5.0f),
         knob ("gain", "Gain", 4.0f),
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cab", 0 }, "Cab", cabinetNames, 1),
+        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cab", 0 }, "Cab", getCabinetNames(), 1),
         knob ("volume", "Volume", 7.0f),
         std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false),
     };
@@ -149,7 +145,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     updateToneStack();
     updateCabFilters (cabIndex);
     configureCompressor ((int) apvts.getRawParameterValue ("amp_model")->load());
-    loadCabinetForPreparation (cabIndex);
+    loadCabinetForPreparation (cabIndex, spec);
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -249,7 +245,7 @@ juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
     return {};
 }
 
-void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& spec)
 {
     const auto file = findCabIRFile (cabIndex);
 
@@ -266,6 +262,11 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
                                              juce::dsp::Convolution::Stereo::yes,
                                              juce::dsp::Convolution::Trim::yes,
                                              juce::dsp::Convolution::Normalise::yes);
+
+            // The convolution would otherwise build the new engine in the background and fade
+            // into it from the raw amp over the first 50 ms of playback; preparing it again
+            // builds the engine now, so the very first block already sounds through the cabinet.
+            convolution.prepare (spec);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
         }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything PELLMORA needs to build, test and benchmark on Debian 12 / Ubuntu.
+#   scripts/install-deps.sh [--with-generators]
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,11 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
 )
+
+# Only needed to regenerate the committed pictures and impulse responses (tools/).
+if [ "${1:-}" = "--with-generators" ]; then
+    packages+=(librsvg2-bin imagemagick python3-numpy)
+fi
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)

@@ -92,6 +92,14 @@ protected:
     PellmoraAudioProcessorTestAccess access { processor };
 };
 
+TEST_F (ImpulseResponseLoader, PreparationInstallsTheResponseBeforeTheFirstBlock)
+{
+    prepareWithCabinet (4);
+
+    expectLoaded (4);
+    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (4));
+}
+
 TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox)
 {
     startWithCabinetZero();

@@ -2,8 +2,7 @@
 
 #include "PluginProcessor.h"
 
-/** Prepares the processor and returns once its convolution really runs the cabinet's impulse
+/** Prepares the processor and checks that its convolution really runs the cabinet's impulse
     response, so the very first block already sounds through the cabinet and two offline runs
-    produce the same samples. Returns true at once when the cabinet sounds through its voicing
-    filters; false if the response never became active within a few seconds. */
+    produce the same samples. True at once when the cabinet sounds through its voicing filters. */
 bool prepareWithCabinetSounding (PellmoraAudioProcessor& processor, double sampleRate, int blockSize);
