@@ -134,18 +134,18 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
         for (auto& filter : *filters)
             filter.reset();
 
-    const juce::dsp::ProcessSpec spec { sampleRate,
-                                        (juce::uint32) samplesPerBlock,
-                                        (juce::uint32) getTotalNumOutputChannels() };
-    compressor.prepare (spec);
-    convolution.prepare (spec);
+    const juce::dsp::ProcessSpec processSpec { sampleRate,
+                                               (juce::uint32) samplesPerBlock,
+                                               (juce::uint32) getTotalNumOutputChannels() };
+    compressor.prepare (processSpec);
+    convolution.prepare (processSpec);
 
     const auto cabIndex = (int) apvts.getRawParameterValue ("cab")->load();
 
     updateToneStack();
     updateCabFilters (cabIndex);
     configureCompressor ((int) apvts.getRawParameterValue ("amp_model")->load());
-    loadCabinetForPreparation (cabIndex, spec);
+    loadCabinetForPreparation (cabIndex, processSpec);
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -245,7 +245,7 @@ juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
     return {};
 }
 
-void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& spec)
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& processSpec)
 {
     const auto file = findCabIRFile (cabIndex);
 
@@ -266,7 +266,7 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             // The convolution would otherwise build the new engine in the background and fade
             // into it from the raw amp over the first 50 ms of playback; preparing it again
             // builds the engine now, so the very first block already sounds through the cabinet.
-            convolution.prepare (spec);
+            convolution.prepare (processSpec);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
         }

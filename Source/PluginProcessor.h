@@ -73,7 +73,7 @@ private:
     juce::File findCabIRFile (int cabIndex);
 
     void takeWaitingImpulseResponse();
-    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& spec);
+    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& processSpec);
 
     using FilterPair = std::array<juce::dsp::IIR::Filter<float>, 2>;
 
