@@ -91,7 +91,9 @@ TEST_P (AmpVoiceNumbers, FollowTheVoiceTable)
     EXPECT_NEAR (voice.makeupGain, expected.makeupGain, 1.0e-4f);
 
     if (expected.ampModel == 0)
+    {
         EXPECT_NEAR (voice.hardness, expected.hardness, 1.0e-6f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Voices, AmpVoiceNumbers, ::testing::Values (
