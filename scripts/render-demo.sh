@@ -23,7 +23,8 @@ render ()
     echo "wrote demo/out/$name.wav"
 }
 
-# Each voice with the settings a player might start from.
-render clean   --amp clean   --gain 4 --bass 5 --mid 5 --treble 6 --cab "2x12 Blue"  --volume 7
+# Each voice with the settings a player might start from, at about the same loudness
+# (around -21 dBFS RMS): the Clean voice adds little gain of its own, so it needs more Volume.
+render clean   --amp clean   --gain 6 --bass 5 --mid 5 --treble 6 --cab "2x12 Blue"  --volume 9.5
 render full    --amp full    --gain 5 --bass 6 --mid 6 --treble 5 --cab "4x12 Green" --volume 6
-render hi-gain --amp hi-gain --gain 7 --bass 6 --mid 4 --treble 6 --cab "4x12 V30"   --volume 5
+render hi-gain --amp hi-gain --gain 7 --bass 6 --mid 4 --treble 6 --cab "4x12 V30"   --volume 6.5
