@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P (Layouts, BusLayouts, ::testing::Values (
 TEST (State, BlockHoldsLengthSingleLineXmlAndTrailingZero)
 {
     PellmoraAudioProcessor processor;
-    juce::MemoryBlock block;
-    block.fillWith (0xAB);
+    juce::MemoryBlock block (4096);
+    block.fillWith (0xAB);   // whatever the block held before is replaced
     processor.getStateInformation (block);
 
     ASSERT_GT (block.getSize(), 9u);
