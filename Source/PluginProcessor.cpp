@@ -56,12 +56,12 @@ void processChannels (Filters& filters, juce::dsp::AudioBlock<float>& block)
     }
 }
 
-// A restored state must never hand a parameter a value that is not a number: JUCE's range
-// clamping lets NaN through, and the audio would stay NaN from the next block on. Such a
-// value is treated like a missing one, so the parameter takes its default.
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
 
+// A restored state must never hand a parameter a value that is not a number: JUCE's range
+// clamping lets NaN through, and the audio would stay NaN from the next block on. Such a
+// value is treated like a missing one, so the parameter takes its default.
 void dropNonFiniteParameterValues (juce::ValueTree& state)
 {
     for (auto child : state)
