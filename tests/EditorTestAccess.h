@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterValues.h"
 #include "PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -69,13 +70,8 @@ protected:
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 
-    void setPlainValue (const char* id, float plainValue)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
-    }
-
-    float plainValue (const char* id) { return processor.apvts.getRawParameterValue (id)->load(); }
+    void setPlainValue (const char* id, float value) { ::setPlainValue (processor, id, value); }
+    float plainValue (const char* id)                { return ::plainValue (processor, id); }
 
     juce::Image render() { return editor->createComponentSnapshot (editor->getLocalBounds()); }
 

@@ -2,6 +2,7 @@
 
 #include "Cabinets.h"
 #include "PluginFolders.h"
+#include "WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -43,22 +44,4 @@ inline juce::AudioBuffer<float> makeTestResponse (int numChannels, int numSample
                                                 * (1.0f - 0.5f * (float) i / (float) numSamples));
 
     return response;
-}
-
-inline void writeWav (const juce::File& file, const juce::AudioBuffer<float>& samples,
-                      double sampleRate = 48000.0, int bitsPerSample = 24)
-{
-    ASSERT_TRUE (file.deleteFile());
-
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    ASSERT_TRUE (stream->openedOk());
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                          (unsigned int) samples.getNumChannels(),
-                                                                          bitsPerSample, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    stream.release();   // the writer owns it now
-
-    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
 }

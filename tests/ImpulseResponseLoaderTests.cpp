@@ -1,4 +1,5 @@
 #include "ImpulseResponseFixtures.h"
+#include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 
 #include <cmath>
@@ -26,8 +27,7 @@ protected:
 
     void selectCabinet (int cabIndex)
     {
-        auto* parameter = processor.apvts.getParameter ("cab");
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) cabIndex));
+        setPlainValue (processor, "cab", (float) cabIndex);
     }
 
     void prepareWithCabinet (int cabIndex, double sampleRate = 48000.0)

@@ -3,6 +3,7 @@
 
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
+#include "ParameterValues.h"
 #include "RenderFixtures.h"
 
 #include "Cabinets.h"
@@ -39,10 +40,8 @@ TEST_P (SteadyStateProcessing, AllocatesOnlyTheToneStackAndOpensNoFile)
         response = std::make_unique<CabinetResponseFixture> (cabinets[(size_t) GetParam().cabIndex].impulseResponseFileName);
 
     PellmoraAudioProcessor processor;
-    auto* cab = processor.apvts.getParameter ("cab");
-    cab->setValueNotifyingHost (cab->convertTo0to1 ((float) GetParam().cabIndex));
-    auto* amp = processor.apvts.getParameter ("amp_model");
-    amp->setValueNotifyingHost (amp->convertTo0to1 (2.0f));
+    setPlainValue (processor, "cab", (float) GetParam().cabIndex);
+    setPlainValue (processor, "amp_model", 2.0f);
 
     ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
     ASSERT_EQ (processor.isImpulseResponseActive(), GetParam().withResponseFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginFolders.h"
+#include "WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -37,44 +38,6 @@ inline juce::AudioBuffer<float> makeTestSignal (int numChannels, int numSamples,
             buffer.setSample (channel, i, 0.4f * (random.nextFloat() * 2.0f - 1.0f) * (float) (i % 9600) / 9600.0f);
 
     return buffer;
-}
-
-inline void writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate, int bits = 24)
-{
-    file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (file);
-    ASSERT_TRUE (stream->openedOk());
-
-    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), bits, {}, 0));
-    ASSERT_NE (writer, nullptr);
-    stream.release();
-
-    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples()));
-}
-
-struct WavContents
-{
-    juce::AudioBuffer<float> samples;
-    double sampleRate = 0.0;
-    unsigned int bitsPerSample = 0;
-    bool usesFloatingPointData = false;
-};
-
-inline WavContents readWav (const juce::File& file)
-{
-    WavContents contents;
-    std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
-
-    if (reader == nullptr)
-        return contents;
-
-    contents.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    reader->read (&contents.samples, 0, (int) reader->lengthInSamples, 0, true, true);
-    contents.sampleRate = reader->sampleRate;
-    contents.bitsPerSample = reader->bitsPerSample;
-    contents.usesFloatingPointData = reader->usesFloatingPointData;
-    return contents;
 }
 
 /** A short cabinet response with no silence at either end, so the convolution keeps every

@@ -1,4 +1,5 @@
 #include "CabinetReadiness.h"
+#include "ParameterValues.h"
 #include "RenderFixtures.h"
 #include "RenderOptions.h"
 
@@ -141,8 +142,7 @@ TEST (CabinetReadiness, ResponseRunsBeforeTheFirstBlock)
 {
     const CabinetResponseFixture response (cabinets[5].impulseResponseFileName);
     PellmoraAudioProcessor processor;
-    auto* cab = processor.apvts.getParameter ("cab");
-    cab->setValueNotifyingHost (cab->convertTo0to1 (5.0f));
+    setPlainValue (processor, "cab", 5.0f);
 
     ASSERT_TRUE (prepareWithCabinetSounding (processor, 48000.0, 512));
 
@@ -153,8 +153,7 @@ TEST (CabinetReadiness, ResponseRunsBeforeTheFirstBlock)
 TEST (CabinetReadiness, VoicingFilterCabinetNeedsNoWait)
 {
     PellmoraAudioProcessor processor;
-    auto* cab = processor.apvts.getParameter ("cab");
-    cab->setValueNotifyingHost (cab->convertTo0to1 (7.0f));
+    setPlainValue (processor, "cab", 7.0f);
 
     ASSERT_TRUE (prepareWithCabinetSounding (processor, 48000.0, 512));
     EXPECT_FALSE (processor.isImpulseResponseActive());

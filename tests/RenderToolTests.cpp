@@ -1,6 +1,6 @@
 // End-to-end checks of the built pellmora-render program, run as a user would run it.
 
-#include "PluginProcessor.h"
+#include "ParameterValues.h"
 #include "RenderFixtures.h"
 
 #include "Cabinets.h"
@@ -145,7 +145,7 @@ TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
                                                          { "cab", 7.0f }, { "volume", 4.0f } };
 
         for (const auto& [id, value] : settings)
-            processor.apvts.getParameter (id)->setValueNotifyingHost (processor.apvts.getParameter (id)->convertTo0to1 (value));
+            setPlainValue (processor, id, value);
 
         juce::MemoryBlock state;
         processor.getStateInformation (state);

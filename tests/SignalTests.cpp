@@ -1,4 +1,5 @@
 #include "AmpVoice.h"
+#include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 namespace
 {
 constexpr int studioIR = 7;   // the cabinet without an impulse-response file
-
-void setPlainValue (PellmoraAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 void useLayout (PellmoraAudioProcessor& processor, const juce::AudioChannelSet& channels)
 {

@@ -1,3 +1,4 @@
+#include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -6,17 +7,6 @@
 
 namespace
 {
-float plainValue (PellmoraAudioProcessor& processor, const char* id)
-{
-    return processor.apvts.getRawParameterValue (id)->load();
-}
-
-void setPlainValue (PellmoraAudioProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 juce::MemoryBlock stateBlockWithText (const juce::String& xmlText)
 {
     juce::MemoryBlock block;
