@@ -18,25 +18,6 @@ void writeSnapshot (juce::Component& editor, const juce::File& folder)
     std::cout << file.getFullPathName() << "\n";
 }
 
-// Opening the window builds a new editor every time, so its construction time is what the user waits for.
-void reportConstructionTime (PellmoraAudioProcessor& processor)
-{
-    constexpr int runs = 20;
-    double fastest = 1.0e9, total = 0.0;
-
-    for (int i = 0; i < runs; ++i)
-    {
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
-        const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-
-        fastest = juce::jmin (fastest, elapsed);
-        total += elapsed;
-    }
-
-    std::cout << "editor construction over " << runs << " runs: mean " << total / runs
-              << " ms, fastest " << fastest << " ms\n";
-}
 } // namespace
 
 // Usage: pellmora-screenshot [output folder, default "docs"]
@@ -48,7 +29,6 @@ int main (int argc, char** argv)
     folder.createDirectory();
 
     PellmoraAudioProcessor processor;
-    reportConstructionTime (processor);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
     writeSnapshot (*editor, folder);     // the opening size
