@@ -2,6 +2,7 @@
 
 #include "AmpVoice.h"
 #include "Cabinets.h"
+#include "ChunkedConvolution.h"
 #include "ImpulseResponseFile.h"
 #include "PluginEditor.h"
 #include "PluginFolders.h"
@@ -42,6 +43,27 @@ float knobToToneGain (float knobValue) noexcept
 float cornerBelowNyquist (float frequency, double sampleRate) noexcept
 {
     return juce::jmin (frequency, 0.45f * (float) sampleRate);
+}
+
+using FilterDesign = juce::dsp::IIR::ArrayCoefficients<float>;
+
+// Both filters of a pair read one coefficient object, made here once. From then on the
+// coefficients are rewritten in place, so moving a knob never allocates on the audio thread.
+template <typename Filters>
+void shareOneCoefficientObject (Filters& filters)
+{
+    const juce::dsp::IIR::Coefficients<float>::Ptr shared (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f,
+                                                                                                     1.0f, 0.0f, 0.0f));
+    for (auto& filter : filters)
+        filter.coefficients = shared;
+}
+
+// The same numbers JUCE's coefficient factories give, written into the pair's shared object.
+template <typename Filters>
+void setCoefficients (Filters& filters, const std::array<float, 6>& design) noexcept
+{
+    jassert (filters[0].coefficients == filters[1].coefficients);
+    *filters[0].coefficients = design;
 }
 
 template <typename Filters>
@@ -95,9 +117,24 @@ PellmoraAudioProcessor::PellmoraAudioProcessor()
                                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
+    for (auto* filters : { &bassFilters, &midFilters, &trebleFilters,
+                           &cabHighPassFilters, &cabLowPassFilters, &cabPeakFilters })
+        shareOneCoefficientObject (*filters);
 }
 
 PellmoraAudioProcessor::~PellmoraAudioProcessor() = default;
+
+PellmoraAudioProcessor::RawParameterValues::RawParameterValues (juce::AudioProcessorValueTreeState& state)
+    : ampModel (*state.getRawParameterValue ("amp_model")),
+      bass (*state.getRawParameterValue ("bass")),
+      mid (*state.getRawParameterValue ("mid")),
+      treble (*state.getRawParameterValue ("treble")),
+      gain (*state.getRawParameterValue ("gain")),
+      cab (*state.getRawParameterValue ("cab")),
+      volume (*state.getRawParameterValue ("volume")),
+      bypass (*state.getRawParameterValue ("bypass"))
+{
+}
 
 //==============================================================================
 const juce::String PellmoraAudioProcessor::getName() const { return "PELLMORA"; }
@@ -138,14 +175,17 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) samplesPerBlock,
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
-    convolution.prepare (processSpec);
 
-    const auto cabIndex = (int) apvts.getRawParameterValue ("cab")->load();
+    const auto convolutionSpec = makeConvolutionSpec (processSpec);
+    convolutionChunkSize = convolutionSpec.maximumBlockSize;
+    convolution.prepare (convolutionSpec);
+
+    const auto cabIndex = (int) parameterValues.cab.load();
 
     updateToneStack();
     updateCabFilters (cabIndex);
-    configureCompressor ((int) apvts.getRawParameterValue ("amp_model")->load());
-    loadCabinetForPreparation (cabIndex, processSpec);
+    configureCompressor ((int) parameterValues.ampModel.load());
+    loadCabinetForPreparation (cabIndex, convolutionSpec);
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -178,45 +218,29 @@ void PellmoraAudioProcessor::configureCompressor (int ampModel)
 //==============================================================================
 void PellmoraAudioProcessor::updateToneStack()
 {
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
-    const auto bassGain = knobToToneGain (apvts.getRawParameterValue ("bass")->load());
-    const auto midGain = knobToToneGain (apvts.getRawParameterValue ("mid")->load());
-    const auto trebleKnob = apvts.getRawParameterValue ("treble")->load();
+    const auto bassGain = knobToToneGain (parameterValues.bass.load());
+    const auto midGain = knobToToneGain (parameterValues.mid.load());
+    const auto trebleKnob = parameterValues.treble.load();
     const auto sampleRate = currentSampleRate;
 
-    const auto bass = Coefficients::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate), 0.707f, bassGain);
-    const auto mid = Coefficients::makePeakFilter (sampleRate, cornerBelowNyquist (850.0f, sampleRate), 0.8f, midGain);
-    const auto treble = Coefficients::makeHighShelf (sampleRate, cornerBelowNyquist (3100.0f, sampleRate), 0.707f,
-                                                     knobToToneGain (trebleKnob));
-
-    for (size_t channel = 0; channel < 2; ++channel)
-    {
-        bassFilters[channel].coefficients = bass;
-        midFilters[channel].coefficients = mid;
-        trebleFilters[channel].coefficients = treble;
-    }
+    setCoefficients (bassFilters, FilterDesign::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate),
+                                                              0.707f, bassGain));
+    setCoefficients (midFilters, FilterDesign::makePeakFilter (sampleRate, cornerBelowNyquist (850.0f, sampleRate),
+                                                               0.8f, midGain));
+    setCoefficients (trebleFilters, FilterDesign::makeHighShelf (sampleRate, cornerBelowNyquist (3100.0f, sampleRate),
+                                                                 0.707f, knobToToneGain (trebleKnob)));
 }
 
 void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 {
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
-
     const auto* cabinet = findCabinet (cabIndex);
     const auto& voicing = cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
     const auto fs = (float) currentSampleRate;
 
-    const auto highPass = Coefficients::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs));
-    const auto lowPass = Coefficients::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs));
-    const auto peak = Coefficients::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
-                                                    std::pow (10.0f, voicing.peakGainDb / 20.0f));
-
-    for (size_t channel = 0; channel < 2; ++channel)
-    {
-        cabHighPassFilters[channel].coefficients = highPass;
-        cabLowPassFilters[channel].coefficients = lowPass;
-        cabPeakFilters[channel].coefficients = peak;
-    }
+    setCoefficients (cabHighPassFilters, FilterDesign::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs)));
+    setCoefficients (cabLowPassFilters, FilterDesign::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs)));
+    setCoefficients (cabPeakFilters, FilterDesign::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
+                                                                   std::pow (10.0f, voicing.peakGainDb / 20.0f)));
 }
 
 //==============================================================================
@@ -245,7 +269,7 @@ juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
     return {};
 }
 
-void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& processSpec)
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSpec)
 {
     const auto file = findCabIRFile (cabIndex);
 
@@ -266,7 +290,7 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             // The convolution would otherwise build the new engine in the background and fade
             // into it from the raw amp over the first 50 ms of playback; preparing it again
             // builds the engine now, so the very first block already sounds through the cabinet.
-            convolution.prepare (processSpec);
+            convolution.prepare (convolutionSpec);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
         }
@@ -366,13 +390,13 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     takeWaitingImpulseResponse();
 
-    if (apvts.getRawParameterValue ("bypass")->load() > 0.5f)
+    if (parameterValues.bypass.load() > 0.5f)
         return;
 
-    const auto ampModel = (int) apvts.getRawParameterValue ("amp_model")->load();
-    const auto cabIndex = (int) apvts.getRawParameterValue ("cab")->load();
-    const auto gain = apvts.getRawParameterValue ("gain")->load();
-    const auto volume = apvts.getRawParameterValue ("volume")->load();
+    const auto ampModel = (int) parameterValues.ampModel.load();
+    const auto cabIndex = (int) parameterValues.cab.load();
+    const auto gain = parameterValues.gain.load();
+    const auto volume = parameterValues.volume.load();
 
     updateToneStack();
     configureCompressor (ampModel);
@@ -403,7 +427,9 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     if (irLoaded)
     {
-        convolution.process (wholeBlock);
+        // Fed in pieces no larger than it was prepared for: the maximum block size a host
+        // announces must not become the cost of every block it delivers.
+        convolveInChunks (convolution, block, convolutionChunkSize);
     }
     else
     {

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "ChunkedConvolution.h"
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -73,7 +75,17 @@ private:
     juce::File findCabIRFile (int cabIndex);
 
     void takeWaitingImpulseResponse();
-    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& processSpec);
+    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSpec);
+
+    /** Each parameter's raw value, looked up by its ID once rather than on every block. */
+    struct RawParameterValues
+    {
+        explicit RawParameterValues (juce::AudioProcessorValueTreeState& state);
+
+        const std::atomic<float>& ampModel, & bass, & mid, & treble, & gain, & cab, & volume, & bypass;
+    };
+
+    const RawParameterValues parameterValues { apvts };
 
     using FilterPair = std::array<juce::dsp::IIR::Filter<float>, 2>;
 
@@ -81,6 +93,7 @@ private:
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Convolution convolution;
+    size_t convolutionChunkSize = maximumConvolutionChunk;   // the block size the convolution was prepared for
 
     bool irLoaded = false;
     juce::String loadedIRPath;

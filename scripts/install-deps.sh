@@ -7,6 +7,7 @@ packages=(
     cmake g++ make pkg-config ccache
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
+    libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
 )

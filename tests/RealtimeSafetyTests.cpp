@@ -1,5 +1,4 @@
-// Steady-state processBlock must not allocate beyond the three tone-stack coefficient objects
-// it creates every block, and must never touch a file.
+// Steady-state processBlock must neither allocate nor touch a file, whatever the knobs do.
 
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
@@ -10,41 +9,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-constexpr int toneStackCoefficientObjectsPerBlock = 3;
-
-long allocationsOfOneCoefficientObject()
-{
-    const AudioThreadProbe probe;
-    const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (sampleRate, 130.0f, 0.707f, 1.5f);
-    return probe.allocations();
-}
+constexpr const char* knobs[] { "bass", "mid", "treble", "gain", "volume" };
 
 struct SteadyStateCase
 {
-    const char* name;
+    int ampModel;
     int cabIndex;
     bool withResponseFile;
 };
 
 class SteadyStateProcessing : public ::testing::TestWithParam<SteadyStateCase> {};
 
-TEST_P (SteadyStateProcessing, AllocatesOnlyTheToneStackAndOpensNoFile)
+TEST_P (SteadyStateProcessing, AllocatesNothingAndOpensNoFileWhileEveryKnobMoves)
 {
+    const auto& steadyCase = GetParam();
     std::unique_ptr<CabinetResponseFixture> response;
 
-    if (GetParam().withResponseFile)
-        response = std::make_unique<CabinetResponseFixture> (cabinets[(size_t) GetParam().cabIndex].impulseResponseFileName);
+    if (steadyCase.withResponseFile)
+        response = std::make_unique<CabinetResponseFixture> (cabinets[(size_t) steadyCase.cabIndex].impulseResponseFileName);
 
     PellmoraAudioProcessor processor;
-    setPlainValue (processor, "cab", (float) GetParam().cabIndex);
-    setPlainValue (processor, "amp_model", 2.0f);
+    setPlainValue (processor, "cab", (float) steadyCase.cabIndex);
+    setPlainValue (processor, "amp_model", (float) steadyCase.ampModel);
 
     ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
-    ASSERT_EQ (processor.isImpulseResponseActive(), GetParam().withResponseFile);
+    ASSERT_EQ (processor.isImpulseResponseActive(), steadyCase.withResponseFile);
+
+    {
+        const AudioThreadProbe probe;
+        const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (sampleRate, 130.0f, 0.707f, 1.5f);
+        ASSERT_GT (probe.allocations(), 0) << "the allocation probe does not see JUCE's allocations";
+    }
 
     auto signal = makeTestSignal (2, blockSize * 40);
     juce::AudioBuffer<float> block (2, blockSize);
@@ -55,7 +57,13 @@ TEST_P (SteadyStateProcessing, AllocatesOnlyTheToneStackAndOpensNoFile)
         for (int channel = 0; channel < 2; ++channel)
             block.copyFrom (channel, 0, signal, channel, index * blockSize, blockSize);
 
+        // The host moves every knob between blocks, each to a new value every time.
+        for (int knob = 0; knob < (int) std::size (knobs); ++knob)
+            setPlainValue (processor, knobs[knob], std::fmod (1.37f * (float) index + 2.1f * (float) knob, 10.0f));
+
+        const AudioThreadProbe probe;
         processor.processBlock (block, midi);
+        return std::make_pair (probe.allocations(), probe.fileAccesses());
     };
 
     // Warm-up: long enough for any convolution crossfade to end and for JUCE to hand its
@@ -63,23 +71,23 @@ TEST_P (SteadyStateProcessing, AllocatesOnlyTheToneStackAndOpensNoFile)
     for (int index = 0; index < 20; ++index)
         processBlockNumber (index);
 
-    const auto expectedPerBlock = toneStackCoefficientObjectsPerBlock * allocationsOfOneCoefficientObject();
-    ASSERT_GT (expectedPerBlock, 0) << "the allocation probe does not see JUCE's allocations";
-
     for (int index = 20; index < 40; ++index)
     {
-        const AudioThreadProbe probe;
-        processBlockNumber (index);
+        const auto [allocations, fileAccesses] = processBlockNumber (index);
 
-        EXPECT_EQ (probe.allocations(), expectedPerBlock) << "block " << index;
-        EXPECT_EQ (probe.fileAccesses(), 0) << "block " << index;
+        EXPECT_EQ (allocations, 0) << "block " << index;
+        EXPECT_EQ (fileAccesses, 0) << "block " << index;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cabinets, SteadyStateProcessing, ::testing::Values (
-    SteadyStateCase { "VoicingFilters", 7, false },
-    SteadyStateCase { "ImpulseResponse", 5, true }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (VoicesAndCabinets, SteadyStateProcessing, ::testing::Values (
+    SteadyStateCase { 0, 7, false }, SteadyStateCase { 1, 7, false }, SteadyStateCase { 2, 7, false },
+    SteadyStateCase { 0, 5, true },  SteadyStateCase { 1, 5, true },  SteadyStateCase { 2, 5, true }),
+    [] (const auto& testCase)
+    {
+        return std::string (testCase.param.ampModel == 0 ? "Clean" : testCase.param.ampModel == 1 ? "Full" : "HiGain")
+             + (testCase.param.withResponseFile ? "ImpulseResponse" : "VoicingFilters");
+    });
 
 TEST (AudioThreadProbe, SeesFileAccess)
 {

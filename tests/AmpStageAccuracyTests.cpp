@@ -1,0 +1,89 @@
+// The amp stage must keep its sound: through every voice, at three settings each, the output may
+// differ from the reference renders (tests/reference/README.md) by less than 1e-5 relative RMS,
+// and by no more than 1e-5 of full scale in any sample. The tone stack's low shelf and the
+// voicing high-pass amplify even one-unit-in-the-last-place changes upstream of them (a tanhf
+// or powf that rounds differently) to several times 1e-5, so this holds any such change back.
+
+#include "FileRenderer.h"
+#include "RenderFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace
+{
+struct AmpSetting
+{
+    const char* name;
+    float ampModel, gain, bass, mid, treble, volume;
+};
+
+// Channel i of the reference file is setting i, rendered through "Studio IR"'s voicing filters
+// so only the amp stage and the filters are compared.
+constexpr AmpSetting ampSettings[] {
+    { "CleanLow",   0, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
+    { "CleanMid",   0, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
+    { "CleanHigh",  0, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
+    { "FullLow",    1, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
+    { "FullMid",    1, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
+    { "FullHigh",   1, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
+    { "HiGainLow",  2, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
+    { "HiGainMid",  2, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
+    { "HiGainHigh", 2, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
+};
+
+const juce::File referenceFolder = juce::File (PELLMORA_SOURCE_FOLDER).getChildFile ("tests/reference");
+
+class AmpStageAccuracy : public ::testing::TestWithParam<int> {};
+
+TEST_P (AmpStageAccuracy, MatchesTheReferenceRenderWithinTheAccuracyRule)
+{
+    const auto& setting = ampSettings[GetParam()];
+    const auto reference = readWav (referenceFolder.getChildFile ("amp-stage-reference.wav"));
+    ASSERT_EQ (reference.samples.getNumChannels(), (int) std::size (ampSettings));
+
+    ScratchFolder scratch;
+    RenderOptions options;
+    options.input = referenceFolder.getChildFile ("di-excerpt.wav");
+    options.output = scratch["rendered.wav"];
+    options.blockSize = 128;
+    options.quiet = true;
+    options.parameters = { { "amp_model", setting.ampModel }, { "gain", setting.gain }, { "bass", setting.bass },
+                           { "mid", setting.mid }, { "treble", setting.treble }, { "volume", setting.volume },
+                           { "cab", 7.0f } };
+
+    PellmoraAudioProcessor processor;
+    RenderSummary summary;
+    ASSERT_TRUE (renderFile (processor, options, summary, [] (double, double) {}).wasOk());
+
+    const auto rendered = readWav (options.output);
+    ASSERT_EQ (rendered.samples.getNumSamples(), reference.samples.getNumSamples());
+
+    const auto* expected = reference.samples.getReadPointer (GetParam());
+    double differenceEnergy = 0.0, referenceEnergy = 0.0;
+    float largestDifference = 0.0f;
+
+    for (int channel = 0; channel < rendered.samples.getNumChannels(); ++channel)
+    {
+        const auto* actual = rendered.samples.getReadPointer (channel);
+
+        for (int i = 0; i < rendered.samples.getNumSamples(); ++i)
+        {
+            const auto difference = actual[i] - expected[i];
+            differenceEnergy += (double) difference * difference;
+            referenceEnergy += (double) expected[i] * expected[i];
+            largestDifference = std::max (largestDifference, std::abs (difference));
+        }
+    }
+
+    ASSERT_GT (referenceEnergy, 0.0);
+    EXPECT_LT (std::sqrt (differenceEnergy / referenceEnergy), 1.0e-5);
+    EXPECT_LE (largestDifference, 1.0e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryVoice, AmpStageAccuracy, ::testing::Range (0, (int) std::size (ampSettings)),
+                          [] (const auto& index) { return std::string (ampSettings[index.param].name); });
+}
