@@ -7,14 +7,24 @@ juce::dsp::ProcessSpec makeConvolutionSpec (const juce::dsp::ProcessSpec& hostSp
     return spec;
 }
 
-void convolveInChunks (juce::dsp::Convolution& convolution, const juce::dsp::AudioBlock<float>& block,
-                       size_t chunkSize) noexcept
+void ConvolutionChunks::prepare (const juce::dsp::ProcessSpec& convolutionSpec) noexcept
+{
+    chunkSize = juce::jmax ((size_t) 1, (size_t) convolutionSpec.maximumBlockSize);
+    partitionSize = (size_t) juce::nextPowerOfTwo ((int) chunkSize);   // what JUCE's engine partitions by
+    positionInPartition = 0;
+}
+
+void ConvolutionChunks::process (juce::dsp::Convolution& convolution, const juce::dsp::AudioBlock<float>& block) noexcept
 {
     const auto numSamples = block.getNumSamples();
 
-    for (size_t start = 0; start < numSamples; start += chunkSize)
+    for (size_t start = 0; start < numSamples;)
     {
-        auto chunk = block.getSubBlock (start, juce::jmin (chunkSize, numSamples - start));
+        const auto length = juce::jmin (numSamples - start, chunkSize, partitionSize - positionInPartition);
+        auto chunk = block.getSubBlock (start, length);
         convolution.process (juce::dsp::ProcessContextReplacing<float> (chunk));
+
+        positionInPartition = (positionInPartition + length) % partitionSize;
+        start += length;
     }
 }

@@ -6,17 +6,36 @@
     host announces. JUCE's convolution partitions its work for the largest block it was
     prepared for and pays a whole partition's transforms on every call, however few samples
     that call brings; a host that announces 8192 and then delivers 128 would make every block
-    pay for 8192. 256 measured cheapest on the grid in bench/README.md: smaller partitions
-    multiply the per-call overhead of large blocks, larger ones make small blocks pay for
-    samples they do not have. */
+    pay for 8192. 256 measured best over the block sizes hosts deliver (bench/README.md):
+    64 and 128 cost more per sample for blocks of 1000 and more, 512 costs half as much again
+    for blocks of 64 and 128. */
 inline constexpr juce::uint32 maximumConvolutionChunk = 256;
 
 /** The set-up the cabinet convolution is prepared with: the host's, with the block size
     limited to maximumConvolutionChunk. */
 juce::dsp::ProcessSpec makeConvolutionSpec (const juce::dsp::ProcessSpec& hostSpec) noexcept;
 
-/** Runs the convolution over the block in place, in consecutive pieces of at most chunkSize
-    samples (the block size it was prepared with). The result is the same convolution as one
-    call over the whole block, up to float rounding, and adds no latency. */
-void convolveInChunks (juce::dsp::Convolution& convolution, const juce::dsp::AudioBlock<float>& block,
-                       size_t chunkSize) noexcept;
+//==============================================================================
+/** Feeds a convolution prepared with makeConvolutionSpec a block of any length, in place, in
+    consecutive pieces that never exceed what it was prepared for. The result is the same
+    convolution as one call over the whole block, up to float rounding, and adds no latency.
+
+    Each piece also ends where the convolution's partition ends, so a block whose length is not
+    a multiple of the partition (a host delivering 1000) does not pay a partition's transforms
+    twice per piece. The position within the partition is counted from the last prepare; after
+    the convolution swaps in a newly loaded response mid-stream it may count from elsewhere,
+    which costs speed, never correctness.
+*/
+class ConvolutionChunks final
+{
+public:
+    /** Call right after every prepare of the convolution, with the same set-up. */
+    void prepare (const juce::dsp::ProcessSpec& convolutionSpec) noexcept;
+
+    void process (juce::dsp::Convolution& convolution, const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    size_t getChunkSize() const noexcept { return chunkSize; }
+
+private:
+    size_t chunkSize = maximumConvolutionChunk, partitionSize = maximumConvolutionChunk, positionInPartition = 0;
+};

@@ -177,8 +177,8 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     compressor.prepare (processSpec);
 
     const auto convolutionSpec = makeConvolutionSpec (processSpec);
-    convolutionChunkSize = convolutionSpec.maximumBlockSize;
     convolution.prepare (convolutionSpec);
+    convolutionChunks.prepare (convolutionSpec);
 
     const auto cabIndex = (int) parameterValues.cab.load();
 
@@ -291,6 +291,7 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             // into it from the raw amp over the first 50 ms of playback; preparing it again
             // builds the engine now, so the very first block already sounds through the cabinet.
             convolution.prepare (convolutionSpec);
+            convolutionChunks.prepare (convolutionSpec);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
         }
@@ -429,7 +430,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     {
         // Fed in pieces no larger than it was prepared for: the maximum block size a host
         // announces must not become the cost of every block it delivers.
-        convolveInChunks (convolution, block, convolutionChunkSize);
+        convolutionChunks.process (convolution, block);
     }
     else
     {

@@ -93,7 +93,7 @@ private:
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Convolution convolution;
-    size_t convolutionChunkSize = maximumConvolutionChunk;   // the block size the convolution was prepared for
+    ConvolutionChunks convolutionChunks;
 
     bool irLoaded = false;
     juce::String loadedIRPath;

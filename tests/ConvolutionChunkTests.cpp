@@ -79,8 +79,10 @@ TEST_P (ChunkedConvolution, EqualsOneCallPerBlockWithoutLatency)
     EXPECT_EQ (chunkSpec.numChannels, hostSpec.numChannels);
 
     juce::dsp::Convolution wholeBlocks, chunked;
+    ConvolutionChunks chunks;
     prepareWithResponse (wholeBlocks, hostSpec);
     prepareWithResponse (chunked, chunkSpec);
+    chunks.prepare (chunkSpec);
     ASSERT_EQ (wholeBlocks.getCurrentIRSize(), responseLength);
     ASSERT_EQ (chunked.getCurrentIRSize(), responseLength);
     EXPECT_EQ (chunked.getLatency(), 0);
@@ -95,7 +97,7 @@ TEST_P (ChunkedConvolution, EqualsOneCallPerBlockWithoutLatency)
 
     const auto actual = processInBlocks (input, delivered, [&] (juce::dsp::AudioBlock<float> block)
     {
-        convolveInChunks (chunked, block, chunkSpec.maximumBlockSize);
+        chunks.process (chunked, block);
     });
 
     for (int channel = 0; channel < numChannels; ++channel)
@@ -116,7 +118,7 @@ TEST_P (ChunkedConvolution, EqualsOneCallPerBlockWithoutLatency)
 INSTANTIATE_TEST_SUITE_P (HostBlockSizes, ChunkedConvolution, ::testing::Values (
     HostSizes { 128, 128 }, HostSizes { 1024, 128 }, HostSizes { 8192, 128 }, HostSizes { 1024, 1024 },
     HostSizes { 1000, 1000 }, HostSizes { 64, 64 }, HostSizes { 1000, 1 }, HostSizes { 1, 1 },
-    HostSizes { 8192, 1000 }, HostSizes { 512, 333 }),
+    HostSizes { 8192, 1000 }, HostSizes { 512, 333 }, HostSizes { 100, 100 }, HostSizes { 100, 37 }),
     [] (const auto& sizes) { return std::to_string (sizes.param.announced) + "_" + std::to_string (sizes.param.delivered); });
 
 TEST (ChunkedConvolution, ProcessorPreparesItForTheChunkNotTheAnnouncedMaximum)
