@@ -7,8 +7,8 @@
     prepared for and pays a whole partition's transforms on every call, however few samples
     that call brings; a host that announces 8192 and then delivers 128 would make every block
     pay for 8192. 256 measured best over the block sizes hosts deliver (bench/README.md):
-    64 and 128 cost more per sample for blocks of 1000 and more, 512 costs half as much again
-    for blocks of 64 and 128. */
+    64 and 128 cost 1.7 to 2.6 times as much per sample for blocks of 1000 and more, 512 costs
+    1.3 to 1.8 times as much for blocks of 128 and 64. */
 inline constexpr juce::uint32 maximumConvolutionChunk = 256;
 
 /** The set-up the cabinet convolution is prepared with: the host's, with the block size

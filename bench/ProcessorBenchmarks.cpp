@@ -4,7 +4,17 @@
 #include "CabinetReadiness.h"
 #include "PluginProcessor.h"
 
+#include "Cabinets.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -19,12 +29,12 @@ void setParameter (PellmoraAudioProcessor& processor, const char* parameterID, f
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
 
-juce::AudioBuffer<float> makeGuitarLevelNoise (int numSamples)
+juce::AudioBuffer<float> makeGuitarLevelNoise (int channels, int numSamples)
 {
     juce::Random random (42);
-    juce::AudioBuffer<float> noise (numChannels, numSamples);
+    juce::AudioBuffer<float> noise (channels, numSamples);
 
-    for (int channel = 0; channel < numChannels; ++channel)
+    for (int channel = 0; channel < channels; ++channel)
         for (int i = 0; i < numSamples; ++i)
             noise.setSample (channel, i, 0.3f * (random.nextFloat() * 2.0f - 1.0f));
 
@@ -33,48 +43,186 @@ juce::AudioBuffer<float> makeGuitarLevelNoise (int numSamples)
 
 const char* const voiceNames[] { "Clean", "Full", "Hi-Gain" };
 
-/** Arguments: voice, 1 for the impulse response or 0 for the voicing filters, block size. */
-void processBlock (benchmark::State& state)
+/** What a host does to us: the arguments of the processBlock benchmarks. */
+struct HostSetting
 {
-    const auto voice = (int) state.range (0);
-    const auto withResponse = state.range (1) != 0;
-    const auto blockSize = (int) state.range (2);
+    int voice, cab, announced, delivered, channels;
 
-    PellmoraAudioProcessor processor;
-    setParameter (processor, "amp_model", (float) voice);
-    setParameter (processor, "cab", (float) (withResponse ? cabinetWithResponse : cabinetWithoutResponse));
-
-    if (! prepareWithCabinetSounding (processor, sampleRate, blockSize) || processor.isImpulseResponseActive() != withResponse)
+    explicit HostSetting (const benchmark::State& state)
+        : voice ((int) state.range (0)), cab ((int) state.range (1)), announced ((int) state.range (2)),
+          delivered ((int) state.range (3)), channels ((int) state.range (4))
     {
-        state.SkipWithError ("no impulse response for \"4x12 V30\" in any \"ir sounds\" folder");
-        return;
+    }
+};
+
+/** A processor prepared the way the host sets it up, its cabinet sounding, and a few seconds
+    of input cycled block by block, so the compressor and the convolution see real signal. */
+class HostedProcessor
+{
+public:
+    HostedProcessor (benchmark::State& state, const HostSetting& setting)
+        : delivered (setting.delivered),
+          input (makeGuitarLevelNoise (setting.channels, setting.delivered * juce::jmax (1, (int) sampleRate * 2 / setting.delivered))),
+          block (setting.channels, setting.delivered)
+    {
+        const auto layout = setting.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        processor.setBusesLayout ({ { layout }, { layout } });
+        setParameter (processor, "amp_model", (float) setting.voice);
+        setParameter (processor, "cab", (float) setting.cab);
+
+        const auto expectsResponse = setting.cab != cabinetWithoutResponse;
+
+        if (! prepareWithCabinetSounding (processor, sampleRate, setting.announced)
+            || processor.isImpulseResponseActive() != expectsResponse)
+            state.SkipWithError ("the cabinet's impulse response is not in any \"ir sounds\" folder");
+
+        state.SetLabel (std::string (voiceNames[setting.voice]) + ", " + getCabinetNames()[setting.cab].toStdString()
+                        + (setting.channels == 1 ? ", mono" : ", stereo"));
+        state.counters["realtime_factor"] = benchmark::Counter ((double) setting.delivered / sampleRate,
+                                                                benchmark::Counter::kIsIterationInvariantRate);
     }
 
-    // A few seconds of input, cycled, so the compressor and the convolution see real signal.
-    const auto input = makeGuitarLevelNoise (blockSize * juce::jmax (1, (int) sampleRate * 2 / blockSize));
-    const auto numBlocks = input.getNumSamples() / blockSize;
-    juce::AudioBuffer<float> block (numChannels, blockSize);
-    juce::MidiBuffer midi;
-    int blockIndex = 0;
-
-    for (auto _ : state)
+    void processNextBlock()
     {
-        for (int channel = 0; channel < numChannels; ++channel)
-            block.copyFrom (channel, 0, input, channel, blockIndex * blockSize, blockSize);
+        for (int channel = 0; channel < block.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, blockIndex * delivered, delivered);
 
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
-        blockIndex = (blockIndex + 1) % numBlocks;
+        blockIndex = (blockIndex + 1) % (input.getNumSamples() / delivered);
     }
 
-    state.SetLabel (std::string (voiceNames[voice]) + (withResponse ? " / impulse response" : " / voicing filters"));
-    state.counters["realtime_factor"] = benchmark::Counter ((double) blockSize / sampleRate,
-                                                            benchmark::Counter::kIsIterationInvariantRate);
+    PellmoraAudioProcessor processor;
+
+private:
+    const int delivered;
+    const juce::AudioBuffer<float> input;
+    juce::AudioBuffer<float> block;
+    juce::MidiBuffer midi;
+    int blockIndex = 0;
+};
+
+/** One block through the whole chain, back to back, with warm caches. */
+void processBlock (benchmark::State& state)
+{
+    HostedProcessor hosted (state, HostSetting (state));
+
+    for (auto _ : state)
+        hosted.processNextBlock();
 }
 
-BENCHMARK (processBlock)
-    ->ArgsProduct ({ { 0, 1, 2 }, { 1, 0 }, { 32, 128, 512, 1000 } })
-    ->ArgNames ({ "voice", "ir", "block" });
+/** How many bytes of memory one block reads or writes, counted by the pages the kernel marks
+    as referenced (so rounded up to whole pages, code included). Linux only; 0 elsewhere. */
+double bytesTouchedByOneBlock (HostedProcessor& hosted)
+{
+   #if JUCE_LINUX
+    const auto referencedBytes = []
+    {
+        double total = 0.0;
+        std::ifstream smaps ("/proc/self/smaps");
+
+        for (std::string line; std::getline (smaps, line);)
+            if (line.rfind ("Referenced:", 0) == 0)
+                total += std::stod (line.substr (line.find (':') + 1)) * 1024.0;   // "Referenced:   12 kB"
+
+        return total;
+    };
+
+    const auto clearReferencedBits = [] { std::ofstream ("/proc/self/clear_refs") << "1"; };
+
+    // Reading the table touches pages of its own; the medians of a few readings with and
+    // without a block in between leave that out.
+    const auto medianOfFive = [&] (bool withBlock)
+    {
+        std::array<double, 5> readings {};
+
+        for (auto& reading : readings)
+        {
+            clearReferencedBits();
+
+            if (withBlock)
+                hosted.processNextBlock();
+
+            reading = referencedBytes();
+        }
+
+        std::sort (readings.begin(), readings.end());
+        return readings[2];
+    };
+
+    return juce::jmax (0.0, medianOfFive (true) - medianOfFive (false));
+   #else
+    juce::ignoreUnused (hosted);
+    return 0.0;
+   #endif
+}
+
+/** CPU time of the calling thread: unlike the wall clock it does not count the time other
+    programs on a busy machine take the core away from us. */
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+}
+
+/** The same, but between blocks the host runs through a buffer larger than the last-level
+    cache, as a busy session does: each block starts with our state out of every cache.
+    The time is the block's own CPU time. */
+void processBlockColdCache (benchmark::State& state)
+{
+    constexpr size_t evictionBytes = 64 * 1024 * 1024;
+    std::vector<char> eviction (evictionBytes, 1);
+    HostedProcessor hosted (state, HostSetting (state));
+
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < evictionBytes; i += 64)
+            eviction[i] = (char) (eviction[i] + 1);
+
+        benchmark::ClobberMemory();
+        const auto start = threadCpuSeconds();
+        hosted.processNextBlock();
+        state.SetIterationTime (threadCpuSeconds() - start);
+    }
+
+    state.counters["touched_bytes"] = bytesTouchedByOneBlock (hosted);
+}
+
+// Arguments: voice (0 Clean, 1 Full, 2 Hi-Gain), cabinet index, the maximum block size the host
+// announces to prepareToPlay, the block size it then delivers, channels.
+const std::vector<std::string> hostArgNames { "voice", "cab", "announced", "delivered", "channels" };
+
+// The default settings (Clean, "2x12 Blue") and the heaviest (Hi-Gain, "4x12 V30").
+const std::vector<std::pair<int, int>> defaultAndHeaviest { { 0, 1 }, { 2, cabinetWithResponse } };
+
+void hostBlockSizes (benchmark::internal::Benchmark* benchmark)
+{
+    for (const auto& [voice, cab] : defaultAndHeaviest)
+        for (const auto& [announced, delivered] : std::vector<std::pair<int, int>> {
+                 { 128, 128 }, { 1024, 128 }, { 8192, 128 }, { 1024, 1024 }, { 1000, 1000 }, { 64, 64 } })
+            benchmark->Args ({ voice, cab, announced, delivered, numChannels });
+
+    // Every voice, through an impulse response and through the voicing filters, and mono.
+    for (int voice = 0; voice < 3; ++voice)
+        for (auto cab : { cabinetWithResponse, cabinetWithoutResponse })
+            if (! (voice == 2 && cab == cabinetWithResponse))
+                benchmark->Args ({ voice, cab, 128, 128, numChannels });
+
+    for (const auto& [voice, cab] : defaultAndHeaviest)
+        benchmark->Args ({ voice, cab, 128, 128, 1 });
+
+    benchmark->ArgNames (hostArgNames);
+}
+
+BENCHMARK (processBlock)->Apply (hostBlockSizes);
+
+BENCHMARK (processBlockColdCache)
+    ->Args ({ 0, 1, 128, 128, numChannels })
+    ->Args ({ 2, cabinetWithResponse, 128, 128, numChannels })
+    ->ArgNames (hostArgNames)
+    ->UseManualTime()
+    ->Iterations (100);
 
 /** From choosing a new cabinet until the convolution runs its response: the audio thread's
     request, the file read on the message thread, the hand-over and the convolution's own
@@ -83,7 +231,7 @@ void cabinetChange (benchmark::State& state)
 {
     constexpr int blockSize = 128;
     constexpr int maximumBlocks = 100000;
-    const auto input = makeGuitarLevelNoise (blockSize);
+    const auto input = makeGuitarLevelNoise (numChannels, blockSize);
     juce::AudioBuffer<float> block (numChannels, blockSize);
     juce::MidiBuffer midi;
     double blocksWaited = 0.0;
