@@ -2,8 +2,8 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
+#include "SampleChecks.h"
 
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -251,16 +251,6 @@ juce::AudioBuffer<float> processNoise (PellmoraAudioProcessor& processor, int nu
     }
 
     return output;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
 }
 
 juce::AudioBuffer<float> outputWithoutAnyFile()
