@@ -221,7 +221,7 @@ void PellmoraAudioProcessor::updateToneStack()
     const auto bassGain = knobToToneGain (parameterValues.bass.load());
     const auto midGain = knobToToneGain (parameterValues.mid.load());
     const auto trebleKnob = parameterValues.treble.load();
-    const auto sampleRate = currentSampleRate;
+    const auto sampleRate = currentSampleRate.load();
 
     setCoefficients (bassFilters, FilterDesign::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate),
                                                               0.707f, bassGain));
@@ -235,7 +235,7 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 {
     const auto* cabinet = findCabinet (cabIndex);
     const auto& voicing = cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
-    const auto fs = (float) currentSampleRate;
+    const auto fs = (float) currentSampleRate.load();
 
     setCoefficients (cabHighPassFilters, FilterDesign::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs)));
     setCoefficients (cabLowPassFilters, FilterDesign::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs)));
@@ -280,7 +280,8 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
     }
     else if (! (irLoaded && loadedIRPath == file.getFullPathName()))
     {
-        if (auto response = readImpulseResponseFile (file))
+        if (auto response = readImpulseResponseFile (file);
+            response.has_value() && fitsAtProcessingRate (*response, convolutionSpec.sampleRate))
         {
             convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
                                              juce::dsp::Convolution::Stereo::yes,
@@ -324,10 +325,11 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
     }
 
-    // A file that cannot be read leaves the response that is playing now in place.
+    // A file that cannot be read, or that would be too long at the processing rate, leaves
+    // the response that is playing now in place.
     auto response = readImpulseResponseFile (file);
 
-    if (! response)
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, currentSampleRate.load()))
         return;
 
     const juce::SpinLock::ScopedLockType lock (irHandoffLock);
