@@ -70,6 +70,18 @@ void dropNonFiniteParameterValues (juce::ValueTree& state)
             child.removeProperty (parameterValueProperty, nullptr);
 }
 
+// JUCE's XML parser steps back and forth through the text by whole UTF-8 characters; in text
+// that is not valid UTF-8 it loses its place and reads past the end. So the text of a block
+// (laid out as getXmlFromBinary reads it: magic, length, text) must be valid before it is parsed.
+bool holdsValidUtf8Text (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;   // too short to hold any text
+
+    const auto length = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    return length <= 0 || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, length);
+}
+
 // A state that does not mention a parameter leaves that parameter where it is; JUCE would
 // otherwise reset it to its default when it gives the parameter a fresh child.
 void keepParametersMissingFrom (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
@@ -429,7 +441,7 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
+    if (const auto xml = holdsValidUtf8Text (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
     {
         if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         {

@@ -105,5 +105,9 @@ function (pellmora_use_patched_plugin_client pluginTarget)
         list (REMOVE_AT libraries ${index})
         list (INSERT libraries ${index} PellmoraPatchedPluginClient_${format})
         set_property (TARGET ${formatTarget} PROPERTY LINK_LIBRARIES "${libraries}")
+
+        # The wrapper also includes the module's own header by its module path; that must find the
+        # copy too, or the two copies of the same headers would meet in one translation unit.
+        target_include_directories (${formatTarget} BEFORE PRIVATE "${copyRoot}")
     endforeach()
 endfunction()

@@ -219,6 +219,12 @@ std::vector<DamagedState> asDamagedPresetFile (const Bytes& state)
     return result;
 }
 
+// States the fuzzer found to break a restore, kept as they were found.
+std::vector<DamagedState> foundByFuzzing (const Bytes&)
+{
+    return { { "processor text that is not UTF-8", readStateFixture ("found-invalid-utf8-text.vststate"), false } };
+}
+
 //==============================================================================
 class DamagedComponentState : public ::testing::TestWithParam<DamageFamily>
 {
@@ -296,5 +302,6 @@ INSTANTIATE_TEST_SUITE_P (Host, DamagedComponentState,
                                              DamageFamily { "ChunkSize", withChunkSize },
                                              DamageFamily { "TrailerSize", withTrailerSize },
                                              DamageFamily { "OneFrameBitFlipped", withOneFrameBitFlipped },
-                                             DamageFamily { "PresetFile", asDamagedPresetFile }),
+                                             DamageFamily { "PresetFile", asDamagedPresetFile },
+                                             DamageFamily { "FoundByFuzzing", foundByFuzzing }),
                           [] (const auto& row) { return std::string (row.param.name); });
