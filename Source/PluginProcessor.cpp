@@ -195,7 +195,7 @@ void PellmoraAudioProcessor::updateToneStack()
     const auto bassGain = knobToToneGain (apvts.getRawParameterValue ("bass")->load());
     const auto midGain = knobToToneGain (apvts.getRawParameterValue ("mid")->load());
     const auto trebleKnob = apvts.getRawParameterValue ("treble")->load();
-    const auto sampleRate = currentSampleRate;
+    const auto sampleRate = currentSampleRate.load();
 
     const auto bass = Coefficients::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate), 0.707f, bassGain);
     const auto mid = Coefficients::makePeakFilter (sampleRate, cornerBelowNyquist (850.0f, sampleRate), 0.8f, midGain);
@@ -216,7 +216,7 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 
     const auto* cabinet = findCabinet (cabIndex);
     const auto& voicing = cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
-    const auto fs = (float) currentSampleRate;
+    const auto fs = (float) currentSampleRate.load();
 
     const auto highPass = Coefficients::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs));
     const auto lowPass = Coefficients::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs));
@@ -268,7 +268,8 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
     }
     else if (! (irLoaded && loadedIRPath == file.getFullPathName()))
     {
-        if (auto response = readImpulseResponseFile (file))
+        if (auto response = readImpulseResponseFile (file);
+            response.has_value() && fitsAtProcessingRate (*response, processSpec.sampleRate))
         {
             convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
                                              juce::dsp::Convolution::Stereo::yes,
@@ -311,10 +312,11 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
     }
 
-    // A file that cannot be read leaves the response that is playing now in place.
+    // A file that cannot be read, or that would be too long at the processing rate, leaves
+    // the response that is playing now in place.
     auto response = readImpulseResponseFile (file);
 
-    if (! response)
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, currentSampleRate.load()))
         return;
 
     const juce::SpinLock::ScopedLockType lock (irHandoffLock);

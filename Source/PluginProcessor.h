@@ -84,7 +84,7 @@ private:
 
     bool irLoaded = false;
     juce::String loadedIRPath;
-    double currentSampleRate = 44100.0;
+    std::atomic<double> currentSampleRate { 44100.0 };   // the loader reads it on the message thread
     std::atomic<int> lastCabIndex { -1 };
     std::atomic<int> pendingCabIndex { -1 };
     std::atomic<bool> irReady { false };

@@ -61,11 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     auto response = readImpulseResponseFile (file);
 
-    if (! response.has_value())
+    // What the plug-in hands to its convolution, and nothing else.
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, sampleRate))
         return 0;
 
     const auto numChannels = response->buffer->getNumChannels();
     requireThat (numChannels == 1 || numChannels == 2, "a response with neither one nor two channels");
+    requireThat (response->buffer->getNumSamples() <= ImpulseResponseLimits::maximumSeconds * ImpulseResponseLimits::maximumSampleRate,
+                 "a response longer than the longest usable one");
 
     // As the plug-in does: the convolution takes the buffer over; preparing it then builds the
     // engine from the response on this thread, resampling included.

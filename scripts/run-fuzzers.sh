@@ -14,6 +14,10 @@ seconds="${1:-60}"
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 
+# libFuzzer brings the C++ library in ahead of the shared sanitizer runtime the tree links
+# against; preloading the runtime puts it first, where it must be.
+export LD_PRELOAD="$(clang -print-file-name=libclang_rt.asan-x86_64.so)"
+
 fuzz()
 {
     local name="$1"

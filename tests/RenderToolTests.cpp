@@ -2,6 +2,7 @@
 
 #include "ParameterValues.h"
 #include "RenderFixtures.h"
+#include "SampleChecks.h"
 
 #include "Cabinets.h"
 
@@ -50,16 +51,6 @@ juce::StringArray namesIn (const juce::File& folder)
 
     names.sort (false);
     return names;
-}
-
-bool allFinite (const juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (buffer.getSample (channel, i)))
-                return false;
-
-    return true;
 }
 
 class RenderTool : public ::testing::Test
