@@ -222,7 +222,8 @@ std::vector<DamagedState> asDamagedPresetFile (const Bytes& state)
 // States the fuzzer found to break a restore, kept as they were found.
 std::vector<DamagedState> foundByFuzzing (const Bytes&)
 {
-    return { { "processor text that is not UTF-8", readStateFixture ("found-invalid-utf8-text.vststate"), false } };
+    return { { "processor text that is not UTF-8", readStateFixture ("found-invalid-utf8-text.vststate"), false },
+             { "processing instruction inside the processor's XML", readStateFixture ("found-processing-instruction.vststate"), false } };
 }
 
 //==============================================================================
