@@ -222,6 +222,8 @@ TEST (State, LengthPastTheDataIsClampedToTheDataPresent)
 }
 
 //==============================================================================
+namespace
+{
 struct MalformedCase
 {
     const char* description;
@@ -243,6 +245,7 @@ juce::MemoryBlock withMagic (juce::MemoryBlock block, const char* magic)
 }
 
 class MalformedState : public ::testing::TestWithParam<MalformedCase> {};
+}
 
 TEST_P (MalformedState, LeavesParametersAsTheRulesSayAndForcesCabinetSetUp)
 {
