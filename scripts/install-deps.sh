@@ -10,6 +10,8 @@ packages=(
     libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    patch
+    clang libclang-rt-14-dev libfuzzer-14-dev
 )
 
 # Only needed to regenerate the committed pictures and impulse responses (tools/).

@@ -7,15 +7,21 @@
 
 namespace
 {
-juce::MemoryBlock stateBlockWithText (const juce::String& xmlText)
+// The bytes go in as they are, valid UTF-8 or not.
+juce::MemoryBlock stateBlockWithBytes (const char* text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.write ("VC2!", 4);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
+    out.writeInt ((int) std::strlen (text));
+    out.write (text, std::strlen (text));
     out.writeByte (0);
     return block;
+}
+
+juce::MemoryBlock stateBlockWithText (const juce::String& xmlText)
+{
+    return stateBlockWithBytes (xmlText.toRawUTF8());
 }
 
 juce::String parametersXml (const juce::String& children, const juce::String& rootTag = "Parameters")
@@ -216,6 +222,8 @@ TEST (State, LengthPastTheDataIsClampedToTheDataPresent)
 }
 
 //==============================================================================
+namespace
+{
 struct MalformedCase
 {
     const char* description;
@@ -237,6 +245,7 @@ juce::MemoryBlock withMagic (juce::MemoryBlock block, const char* magic)
 }
 
 class MalformedState : public ::testing::TestWithParam<MalformedCase> {};
+}
 
 TEST_P (MalformedState, LeavesParametersAsTheRulesSayAndForcesCabinetSetUp)
 {
@@ -264,6 +273,10 @@ INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
     MalformedCase { "negative length", withLengthField (validBlock, -5), 6.0f, 3.0f },
     MalformedCase { "length cuts the XML short", withLengthField (validBlock, 30), 6.0f, 3.0f },
     MalformedCase { "unparsable XML", stateBlockWithText ("<Parameters><PARAM id="), 6.0f, 3.0f },
+    // Found by fuzzing: JUCE's XML parser read past the end of the first and never finished the second.
+    MalformedCase { "text is not UTF-8", stateBlockWithBytes ("<Parameters><PARAM id=\"\xeb\xeb"), 6.0f, 3.0f },
+    MalformedCase { "elements nested 100000 deep", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>" + juce::String::repeatedString ("<a>", 100000))), 6.0f, 3.0f },
+    MalformedCase { "processing instruction inside", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><?x?>a")), 6.0f, 3.0f },
     MalformedCase { "wrong root", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>", "Settings")), 6.0f, 3.0f },
     MalformedCase { "no gain PARAM", stateBlockWithText (parametersXml ("<PARAM id=\"cab\" value=\"6\"/>")), 6.0f, 6.0f },
     MalformedCase { "cab PARAM without value", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><PARAM id=\"cab\"/>")), 1.5f, 1.0f },

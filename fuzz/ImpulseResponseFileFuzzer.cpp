@@ -1,0 +1,83 @@
+// Any bytes as an impulse-response file, read by the plug-in's reader and loaded into a
+// convolution the way the plug-in loads it. Run with a memory ceiling and a timeout: a file must
+// neither crash the reader nor make it or the convolution allocate far more than a cabinet
+// response needs, nor hang them.
+#include "FuzzCheck.h"
+#include "ImpulseResponseFile.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr juce::uint32 blockSize = 256;
+
+struct Scratch
+{
+    juce::TemporaryFile wav { ".wav" }, aiff { ".aiff" };
+};
+
+std::unique_ptr<Scratch> scratch;
+
+// JUCE picks the reader by the file's extension, so each format's header goes under its own.
+const juce::File& fileFor (const std::uint8_t* data, size_t size)
+{
+    const auto isAiff = size >= 4 && std::memcmp (data, "FORM", 4) == 0;
+    return isAiff ? scratch->aiff.getFile() : scratch->wav.getFile();
+}
+
+void requireFiniteResponse (juce::dsp::Convolution& convolution)
+{
+    juce::AudioBuffer<float> block (2, (int) blockSize);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    block.setSample (1, 0, 1.0f);
+
+    juce::dsp::AudioBlock<float> audio (block);
+    convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            requireThat (std::isfinite (block.getSample (channel, i)), "the convolution's output is not finite");
+}
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    scratch = std::make_unique<Scratch>();
+    std::atexit ([] { scratch.reset(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
+{
+    const auto& file = fileFor (data, size);
+    requireThat (file.replaceWithData (data, size), "cannot write the scratch file");
+
+    auto response = readImpulseResponseFile (file);
+
+    // What the plug-in hands to its convolution, and nothing else.
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, sampleRate))
+        return 0;
+
+    const auto numChannels = response->buffer->getNumChannels();
+    requireThat (numChannels == 1 || numChannels == 2, "a response with neither one nor two channels");
+    requireThat (response->buffer->getNumSamples() <= ImpulseResponseLimits::maximumSeconds * ImpulseResponseLimits::maximumSampleRate,
+                 "a response longer than the longest usable one");
+
+    // As the plug-in does: the convolution takes the buffer over; preparing it then builds the
+    // engine from the response on this thread, resampling included.
+    juce::dsp::Convolution convolution;
+    convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
+                                     juce::dsp::Convolution::Stereo::yes,
+                                     juce::dsp::Convolution::Trim::yes,
+                                     juce::dsp::Convolution::Normalise::yes);
+    convolution.prepare ({ sampleRate, blockSize, 2 });
+    requireFiniteResponse (convolution);
+    return 0;
+}
