@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-/** The bundle this build produced. */
+/** The bundle this build produced, or the one named by PELLMORA_VST3_BUNDLE (an installed copy). */
 std::filesystem::path getBuiltBundle();
 
 //==============================================================================
