@@ -1,5 +1,6 @@
+#include "ExpectedParameters.h"
 #include "Lv2Host.h"
-#include "WavFileWriter.h"
+#include "BundleResponseFixture.h"
 
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
@@ -9,34 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
-namespace fs = std::filesystem;
-
 const std::string pluginUri = PELLMORA_LV2_URI;
 
 std::string parameterUri (const char* id) { return pluginUri + ":" + id; }
-
-struct ExpectedParameter
-{
-    const char* id;
-    const char* label;
-    float defaultValue, maximum;
-};
-
-// The same eight parameters a VST3 host sees, with their plain ranges and defaults.
-constexpr ExpectedParameter expectedParameters[] {
-    { "amp_model", "Amp Model", 0.0f, 2.0f },
-    { "bass",      "Bass",      5.0f, 10.0f },
-    { "mid",       "Mid",       5.0f, 10.0f },
-    { "treble",    "Treble",    5.0f, 10.0f },
-    { "gain",      "Gain",      4.0f, 10.0f },
-    { "cab",       "Cab",       1.0f, 7.0f },
-    { "volume",    "Volume",    7.0f, 10.0f },
-    { "bypass",    "Bypass",    0.0f, 1.0f },
-};
 
 float numberOf (const Lv2World& world, const std::string& subject, const char* predicate)
 {
@@ -44,7 +23,7 @@ float numberOf (const Lv2World& world, const std::string& subject, const char* p
     return values.size() == 1 ? std::stof (values.front()) : NAN;
 }
 
-constexpr double sampleRate = 48000.0;
+constexpr double sampleRate = BundleResponse::sampleRate;
 
 std::vector<std::vector<float>> silence (size_t numSamples) { return { std::vector<float> (numSamples), std::vector<float> (numSamples) }; }
 }
@@ -72,10 +51,10 @@ TEST (Lv2Bundle, DescribesThePluginWithItsEightParameters)
     {
         SCOPED_TRACE (parameter.id);
         const auto uri = parameterUri (parameter.id);
-        EXPECT_EQ (world.getObjects (uri, "http://www.w3.org/2000/01/rdf-schema#label"), std::vector<std::string> { parameter.label });
+        EXPECT_EQ (world.getObjects (uri, "http://www.w3.org/2000/01/rdf-schema#label"), std::vector<std::string> { parameter.name });
         EXPECT_EQ (numberOf (world, uri, LV2_CORE__default), parameter.defaultValue);
         EXPECT_EQ (numberOf (world, uri, LV2_CORE__minimum), 0.0f);
-        EXPECT_EQ (numberOf (world, uri, LV2_CORE__maximum), parameter.maximum);
+        EXPECT_EQ (numberOf (world, uri, LV2_CORE__maximum), parameter.getMaximum());
     }
 }
 
@@ -159,53 +138,7 @@ TEST (Lv2State, RoundTripsIntoAFreshInstance)
 //==============================================================================
 namespace
 {
-// The default cabinet, "2x12 Blue", looks for this file.
-constexpr const char* defaultCabinetFile = "TF AC 2X12 BLUE ALNICO 545 4 - Enhanced.wav";
-constexpr int echoDelay = 2400;
-constexpr float echoLevel = 0.5f;
-
-/** A copy of the bundle in a temporary folder, without the default cabinet's response. */
-class Lv2BundleCopy final
-{
-public:
-    Lv2BundleCopy()
-    {
-        auto pattern = (fs::temp_directory_path() / "pellmora-lv2-XXXXXX").string();
-
-        if (mkdtemp (pattern.data()) == nullptr)
-            throw std::runtime_error ("cannot make a temporary folder");
-
-        folder = pattern;
-        fs::copy (getLv2BundleUnderTest(), getBundle(), fs::copy_options::recursive);
-        fs::remove (getImpulseResponseFolder() / defaultCabinetFile);
-    }
-
-    ~Lv2BundleCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all (folder, ignored);
-    }
-
-    Lv2BundleCopy (const Lv2BundleCopy&) = delete;
-    Lv2BundleCopy& operator= (const Lv2BundleCopy&) = delete;
-
-    fs::path getBundle() const                 { return folder / "PELLMORA.lv2"; }
-    fs::path getImpulseResponseFolder() const  { return getBundle() / "Resources" / "ir sounds"; }
-
-private:
-    fs::path folder;
-};
-
-struct BundleResponseCase
-{
-    const char* name;
-    bool bundleHoldsFile;
-    float expectedEchoRatio;
-};
-
-std::ostream& operator<< (std::ostream& out, const BundleResponseCase& c) { return out << c.name; }
-
-class Lv2BundleImpulseResponse : public ::testing::TestWithParam<BundleResponseCase>
+class Lv2BundleImpulseResponse : public ::testing::TestWithParam<BundleResponse::Case>
 {
 };
 }
@@ -213,22 +146,10 @@ class Lv2BundleImpulseResponse : public ::testing::TestWithParam<BundleResponseC
 TEST_P (Lv2BundleImpulseResponse, IsTakenFromTheBundlesResourcesFolder)
 {
     const auto [name, bundleHoldsFile, expectedEchoRatio] = GetParam();
+    ASSERT_NO_FATAL_FAILURE (BundleResponse::expectNoEarlierCandidate (PELLMORA_DEVELOPMENT_FOLDER));
 
-    for (const auto& folder : { fs::path { PELLMORA_DEVELOPMENT_FOLDER }, fs::current_path() })
-    {
-        ASSERT_FALSE (fs::exists (folder / "ir sounds" / defaultCabinetFile))
-            << "a file here would be found before the bundle's own: " << folder;
-    }
-
-    const Lv2BundleCopy copy;
-
-    if (bundleHoldsFile)
-    {
-        std::vector<float> samples ((size_t) echoDelay + 480, 0.0f);
-        samples[0] = 1.0f;
-        samples[(size_t) echoDelay] = echoLevel;
-        writeMono24BitWavFile (copy.getImpulseResponseFolder() / defaultCabinetFile, samples, (int) sampleRate);
-    }
+    const BundleResponse::BundleCopy copy { getLv2BundleUnderTest() };
+    BundleResponse::prepareResponseFolder (copy.getBundle() / "Resources" / "ir sounds", bundleHoldsFile);
 
     const Lv2World world { copy.getBundle(), pluginUri };
     UridMap map;
@@ -246,10 +167,7 @@ TEST_P (Lv2BundleImpulseResponse, IsTakenFromTheBundlesResourcesFolder)
 
     const auto direct = output[0];
     ASSERT_GT (std::abs (direct), 1.0e-3f);
-    EXPECT_NEAR (output[(size_t) echoDelay] / direct, expectedEchoRatio, 0.01f);
+    EXPECT_NEAR (output[(size_t) BundleResponse::echoDelay] / direct, expectedEchoRatio, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P (BundleResources, Lv2BundleImpulseResponse,
-                          ::testing::Values (BundleResponseCase { "EchoFromTheBundlesFile", true, echoLevel },
-                                             BundleResponseCase { "VoicingFiltersWithoutIt", false, 0.0f }),
-                          [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (BundleResources, Lv2BundleImpulseResponse, BundleResponse::cases, BundleResponse::caseName);
