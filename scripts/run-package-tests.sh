@@ -8,7 +8,9 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tests="$root/build-tests/tests"
-"$root/scripts/build-package.sh"
+# The test build has written the presets already; the package takes them instead of compiling
+# JUCE once more for the preset writer.
+"$root/scripts/build-package.sh" -DPELLMORA_BUILD_PRESETS=OFF -DPELLMORA_PRESETS_FROM="$root/build-tests/presets"
 deb="$(ls "$root"/build-package/pellmora_*_amd64.deb)"
 
 scratch="$(mktemp -d)"
@@ -29,9 +31,11 @@ diff -u "$scratch/expected.txt" "$scratch/files.txt"
 dpkg-deb -f "$deb" Depends Suggests
 
 echo "== lintian"
-lintian --no-tag-display-limit "$deb" | tee "$scratch/lintian.txt" || true
+lintian --tag-display-limit 0 "$deb" | tee "$scratch/lintian.txt" || true
 echo "lintian: $(grep -c '^E:' "$scratch/lintian.txt" || true) errors, $(grep -c '^W:' "$scratch/lintian.txt" || true) warnings"
-! grep -q '^E:' "$scratch/lintian.txt"
+if grep -q '^E:' "$scratch/lintian.txt"; then
+    exit 1
+fi
 
 echo "== unpacked into $scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"
