@@ -19,8 +19,10 @@ bool hasId (const char* bytes, const char* id) noexcept
 // end of the data, and makes both readers allocate whatever a metadata chunk claims. So every
 // chunk the reader visits has to lie inside the file. The WAV reader walks a "LIST" chunk up
 // to its padded end; any other chunk may lack its pad byte at the end of the file, as many
-// writers leave it out.
-bool chunksLieInsideFile (const juce::MemoryBlock& bytes)
+// writers leave it out. The WAV reader's constructor also builds a channel layout from the
+// "fmt " chunk's channel count, and a count far above ours makes it step outside JUCE's own
+// channel table, so that count is checked here, before any reader sees the file.
+bool headerIsSafeToParse (const juce::MemoryBlock& bytes)
 {
     const auto* data = static_cast<const char*> (bytes.getData());
     const auto size = (juce::uint64) bytes.getSize();
@@ -77,6 +79,10 @@ bool chunksLieInsideFile (const juce::MemoryBlock& bytes)
         const auto lacksOnlyItsLastPad = contentEnd == size && ! (isWave && hasId (id, "LIST"));
 
         if (paddedEnd > size && ! lacksOnlyItsLastPad)
+            return false;
+
+        if (isWave && hasId (id, "fmt ") && length >= 4 && position + 4 <= size
+            && juce::ByteOrder::littleEndianShort (data + position + 2) > Limits::maximumChannels)
             return false;
 
         position = isWave ? paddedEnd : contentEnd + (contentEnd & 1);
@@ -144,7 +150,7 @@ std::optional<ImpulseResponse> readImpulseResponseFile (const juce::File& file)
         juce::MemoryBlock bytes;
 
         if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > Limits::maximumFileBytes
-            || ! chunksLieInsideFile (bytes))
+            || ! headerIsSafeToParse (bytes))
             return std::nullopt;
 
         juce::AudioFormatManager formatManager;

@@ -7,19 +7,50 @@ juce::File getDevelopmentFolder()
     return juce::File (PELLMORA_DEVELOPMENT_FOLDER);
 }
 
+juce::File getResourcesFolderForBinary (const juce::File& binary)
+{
+    const auto folder = binary.getParentDirectory();
+
+    if (folder.getParentDirectory().getFileName() == "Contents")
+        return folder.getSiblingFile ("Resources");
+
+    if (binary.hasFileExtension ("so;dylib"))
+        return folder.getChildFile ("Resources");
+
+    if (folder.getFileName() == "bin")
+        return folder.getSiblingFile ("share").getChildFile ("pellmora");
+
+    return folder.getChildFile ("Resources");
+}
+
+namespace
+{
+// The loader names the main program by the argv[0] it was started with; a bare name means the
+// shell found it on the PATH, and only the kernel still knows which file that was.
+juce::File resolveLoaderPath (const juce::String& path)
+{
+    if (juce::File::isAbsolutePath (path))
+        return juce::File (path);
+
+   #if JUCE_LINUX
+    if (! path.containsChar ('/'))
+        return juce::File ("/proc/self/exe").getLinkedTarget();
+   #endif
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+}
+
 juce::File getOwnBundleResourcesFolder()
 {
     // A host loads the plug-in from anywhere; the address of an object inside our own binary
-    // tells the loader which file that is: <bundle>/Contents/<architecture>/PELLMORA.so
+    // tells the loader which file that is.
     static const char moduleMarker = 0;
 
     Dl_info info {};
 
-    if (dladdr (&moduleMarker, &info) == 0 || info.dli_fname == nullptr)
+    if (dladdr (&moduleMarker, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
         return {};
 
-    return juce::File (juce::String::fromUTF8 (info.dli_fname))
-               .getParentDirectory()
-               .getParentDirectory()
-               .getChildFile ("Resources");
+    return getResourcesFolderForBinary (resolveLoaderPath (juce::String::fromUTF8 (info.dli_fname)));
 }

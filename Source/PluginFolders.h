@@ -5,6 +5,14 @@
 /** The fixed folder chosen at build time that is searched first for "ir sounds" and pictures. */
 juce::File getDevelopmentFolder();
 
-/** Contents/Resources of the bundle this code was loaded from, found through the dynamic
-    loader; an empty file when the loader cannot tell where this code lives. */
+/** Where the binary holding this code keeps its resources, for each way it is built:
+    - VST3 (and any macOS bundle): <bundle>/Contents/<architecture>/<binary> → <bundle>/Contents/Resources
+    - LV2: <bundle>.lv2/<binary>.so → <bundle>.lv2/Resources
+    - standalone app installed as <prefix>/bin/<program> → <prefix>/share/pellmora
+    - standalone app anywhere else (the build tree): Resources beside the program
+    Only the path is looked at; nothing on disk is read. */
+juce::File getResourcesFolderForBinary (const juce::File& binary);
+
+/** The resources folder of the plug-in or app this code was loaded from, found through the
+    dynamic loader; an empty file when the loader cannot tell where this code lives. */
 juce::File getOwnBundleResourcesFolder();

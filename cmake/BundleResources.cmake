@@ -1,8 +1,17 @@
-# Ship the default impulse responses inside the bundle, where the plug-in looks for them last.
-set (pellmoraBundleResources "$<TARGET_FILE_DIR:Pellmora_VST3>/../Resources")
+# Ship the default impulse responses with every format, in the folder where the plug-in looks
+# for them last (Source/PluginFolders.cpp knows each layout):
+#   VST3        PELLMORA.vst3/Contents/Resources/ir sounds  (beside Contents/<arch>-linux/)
+#   LV2         PELLMORA.lv2/Resources/ir sounds            (beside PELLMORA.so)
+#   Standalone  Resources/ir sounds beside the program in the build tree; installed programs
+#               use <prefix>/share/pellmora/ir sounds instead (see cmake/Packaging.cmake)
+function (pellmora_copy_impulse_responses target resourcesFolder)
+    add_custom_command (TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${resourcesFolder}"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/Resources/ir sounds"
+                                                   "${resourcesFolder}/ir sounds"
+        VERBATIM)
+endfunction()
 
-add_custom_command (TARGET Pellmora_VST3 POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E make_directory "${pellmoraBundleResources}"
-    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_SOURCE_DIR}/Resources/ir sounds"
-                                               "${pellmoraBundleResources}/ir sounds"
-    VERBATIM)
+pellmora_copy_impulse_responses (Pellmora_VST3       "$<TARGET_FILE_DIR:Pellmora_VST3>/../Resources")
+pellmora_copy_impulse_responses (Pellmora_LV2        "$<TARGET_FILE_DIR:Pellmora_LV2>/Resources")
+pellmora_copy_impulse_responses (Pellmora_Standalone "$<TARGET_FILE_DIR:Pellmora_Standalone>/Resources")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, builds the VST3 bundle, installs it into ~/.vst3 where Linux
-# hosts look for plug-ins, and renders the demo phrase through the three amp voices.
+# Installs the build dependencies, builds the VST3 and LV2 plug-ins, the standalone app and the
+# factory presets, installs them for this user where Linux hosts and desktops look for them, and
+# renders the demo phrase through one factory preset of each amp voice.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,12 +10,41 @@ build="$root/build"
 "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target Pellmora_VST3 pellmora-render -j2
+cmake --build "$build" --target Pellmora_VST3 Pellmora_LV2 Pellmora_Standalone PellmoraFactoryPresets pellmora-render -j2
 
-bundle="$build/Pellmora_artefacts/Release/VST3/PELLMORA.vst3"
-mkdir -p "$HOME/.vst3"
-rm -rf "$HOME/.vst3/PELLMORA.vst3"
-cp -R "$bundle" "$HOME/.vst3/"
-echo "installed $HOME/.vst3/PELLMORA.vst3"
+artefacts="$build/Pellmora_artefacts/Release"
+presets="$HOME/.vst3/presets/Marrowfield Audio/PELLMORA"
+app_data="$HOME/.local/share/pellmora"
+
+# Replace whole folders, so nothing of an older install lingers.
+install_folder ()
+{
+    mkdir -p "$2"
+    rm -rf "$2/$(basename "$1")"
+    cp -R "$1" "$2/"
+}
+
+install_folder "$artefacts/VST3/PELLMORA.vst3" "$HOME/.vst3"
+install_folder "$artefacts/LV2/PELLMORA.lv2" "$HOME/.lv2"
+rm -rf "$presets" && mkdir -p "$presets" && cp "$build/presets/"*.vstpreset "$presets/"
+
+# The app finds its responses in ../share/pellmora beside the bin folder it runs from.
+install -D -m 755 "$artefacts/Standalone/PELLMORA" "$HOME/.local/bin/pellmora"
+install_folder "$root/Resources/ir sounds" "$app_data"
+install -D -m 644 "$root/packaging/pellmora.desktop" "$HOME/.local/share/applications/pellmora.desktop"
+install -D -m 644 "$root/Resources/icon/pellmora.png" "$HOME/.local/share/icons/hicolor/256x256/apps/pellmora.png"
 
 "$root/scripts/render-demo.sh" "$build"
+
+cat <<DONE
+
+Installed:
+  VST3 plug-in     $HOME/.vst3/PELLMORA.vst3
+  LV2 plug-in      $HOME/.lv2/PELLMORA.lv2
+  VST3 presets     $presets
+  standalone app   $HOME/.local/bin/pellmora  (responses in $app_data/ir sounds)
+  desktop entry    $HOME/.local/share/applications/pellmora.desktop
+  demo renders     $root/demo/out/
+Start the standalone app with:  pellmora   (or $HOME/.local/bin/pellmora if ~/.local/bin is not on your PATH)
+Its Options button opens the audio/MIDI settings; the input starts muted to avoid feedback.
+DONE

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs everything PELLMORA needs to build, test and benchmark on Debian 12 / Ubuntu.
-#   scripts/install-deps.sh [--with-generators]
+#   scripts/install-deps.sh [--with-generators] [--with-packaging]
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
     libfftw3-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
+    libjack-jackd2-dev liblilv-dev xdotool
     patch
     clang libclang-rt-14-dev libfuzzer-14-dev
 )
@@ -17,6 +18,11 @@ packages=(
 # Only needed to regenerate the committed pictures and impulse responses (tools/).
 if [ "${1:-}" = "--with-generators" ]; then
     packages+=(librsvg2-bin imagemagick python3-numpy)
+fi
+
+# Only needed to build and check the Debian package (scripts/build-package.sh).
+if [[ " $* " == *" --with-packaging "* ]]; then
+    packages+=(dpkg-dev fakeroot file lintian)
 fi
 
 as_root=()

@@ -21,7 +21,7 @@ linked="$sanitizers -shared-libsan -Wl,-rpath,$(dirname "$runtime")"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-      -DPELLMORA_BUILD_TESTS=ON -DPELLMORA_BUILD_FUZZERS=ON \
+      -DPELLMORA_BUILD_TESTS=ON -DPELLMORA_BUILD_FUZZERS=ON -DPELLMORA_BUILD_PRESETS=OFF \
       -DCMAKE_C_FLAGS="$instrumented" -DCMAKE_CXX_FLAGS="$instrumented" \
       -DCMAKE_EXE_LINKER_FLAGS="$linked" -DCMAKE_SHARED_LINKER_FLAGS="$linked" \
       -DCMAKE_MODULE_LINKER_FLAGS="$linked $runtime"

@@ -96,6 +96,28 @@ juce::MemoryBlock wavFile (const Format& format, juce::uint32 numFrames, std::ve
     return containerFile ("RIFF", "WAVE", false, chunks);
 }
 
+// A WAVE_FORMAT_EXTENSIBLE header whose channel count JUCE's reader turns into a channel layout
+// as soon as it is constructed, before our own limits can look at the reader.
+juce::MemoryBlock extensibleWavWithChannels (juce::uint32 channels)
+{
+    juce::MemoryOutputStream fmt;
+    writeUint16 (fmt, 0xfffe, false);
+    writeUint16 (fmt, channels, false);
+    writeUint32 (fmt, 44100, false);
+    writeUint32 (fmt, 44100 * 2 * channels, false);
+    writeUint16 (fmt, 2 * channels, false);
+    writeUint16 (fmt, 16, false);
+    writeUint16 (fmt, 22, false);              // size of the extension
+    writeUint16 (fmt, 16, false);              // valid bits
+    writeUint32 (fmt, 0x00000003, false);      // channel mask
+    const juce::uint8 pcmSubFormat[] { 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                       0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+    fmt.write (pcmSubFormat, sizeof (pcmSubFormat));
+
+    return containerFile ("RIFF", "WAVE", false, { { "fmt ", fmt.getMemoryBlock() },
+                                                   { "data", juce::MemoryBlock (2 * channels * 4, true) } });
+}
+
 juce::MemoryBlock aiffFile (const Format& format, juce::uint32 numFrames)
 {
     // The sample rate is an 80-bit extended float: exponent, then the mantissa with its top bit set.
@@ -175,6 +197,7 @@ const HeaderCase headerCases[] {
     { "aiffThousandsOfChannels", "aif", [] { return aiffFile ({ 3000, 48000, 16 }, 2); },             false },
     { "nineChannels",         "wav", [] { return wavFile ({ 9, 48000, 16 }, 4800); },                 false },
     { "zeroChannels",         "wav", [] { return wavFile ({ 0, 48000, 16 }, 4800); },                 false },
+    { "extensibleWithThousandsOfChannels", "wav", [] { return extensibleWavWithChannels (2050); },   false },
 
     // Resampled to the processing rate, these would take gigabytes.
     { "oneHertz",             "wav", [] { return wavFile ({ 1, 1, 16 }, 4800); },                     false },

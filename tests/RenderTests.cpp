@@ -4,8 +4,11 @@
 #include "RenderOptions.h"
 
 #include "Cabinets.h"
+#include "FactoryPresets.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -117,7 +120,54 @@ INSTANTIATE_TEST_SUITE_P (Options, RefusesCommandLine, ::testing::Values (
     BadCommandLine { { "--block-size", "0", "in.wav", "out.wav" }, "out of range" },
     BadCommandLine { { "--block-size", "12.5", "in.wav", "out.wav" }, "out of range" },
     BadCommandLine { { "--bypass=yes", "in.wav", "out.wav" }, "takes no value" },
-    BadCommandLine { { "--output-rate", "44100", "in.wav", "out.wav" }, "unknown option" }));
+    BadCommandLine { { "--output-rate", "44100", "in.wav", "out.wav" }, "unknown option" },
+    BadCommandLine { { "--preset", "Brown Sound", "in.wav", "out.wav" }, "unknown preset" }));
+
+// Every factory preset, read through --preset, sets all eight parameters to values they can
+// hold exactly: inside the range and on the knobs' 0.01 steps.
+TEST (RenderOptions, EveryFactoryPresetSetsAllParametersToValuesTheyHold)
+{
+    const PellmoraAudioProcessor processor;
+
+    for (const auto& preset : factoryPresets)
+    {
+        SCOPED_TRACE (preset.name);
+        const auto parsed = parse ({ "--preset", preset.name, "in.wav", "out.wav" }, processor);
+        ASSERT_FALSE (parsed.failed()) << parsed.error;
+
+        juce::StringArray idsSet;
+
+        for (const auto& [parameterID, plainValue] : parsed.options.parameters)
+        {
+            const auto* parameter = processor.apvts.getParameter (parameterID);
+            ASSERT_NE (parameter, nullptr) << parameterID;
+            const auto& range = parameter->getNormalisableRange();
+            EXPECT_FLOAT_EQ (range.snapToLegalValue (plainValue), plainValue) << parameterID;
+            idsSet.add (parameterID);
+        }
+
+        EXPECT_EQ (idsSet.joinIntoString (" "), "amp_model bass mid treble gain cab volume bypass");
+    }
+}
+
+TEST (RenderOptions, OptionsAfterAPresetOverrideIt)
+{
+    const PellmoraAudioProcessor processor;
+    const auto parsed = parse ({ "--gain", "9", "--preset", "classic crunch", "--cab", "Studio IR", "in.wav", "out.wav" }, processor);
+    ASSERT_FALSE (parsed.failed()) << parsed.error;
+
+    std::map<juce::String, float> finalValues;
+
+    for (const auto& [parameterID, plainValue] : parsed.options.parameters)
+        finalValues[parameterID] = plainValue;
+
+    const auto& crunch = *std::find_if (std::begin (factoryPresets), std::end (factoryPresets),
+                                        [] (const auto& preset) { return juce::String (preset.name) == "Classic Crunch"; });
+
+    EXPECT_FLOAT_EQ (finalValues["gain"], crunch.gain);   // typed before the preset: the preset wins
+    EXPECT_FLOAT_EQ (finalValues["cab"], 7.0f);           // typed after it
+    EXPECT_FLOAT_EQ (finalValues["amp_model"], (float) crunch.ampModel);
+}
 
 TEST (RenderOptions, HelpNamesEveryOptionAndChoice)
 {

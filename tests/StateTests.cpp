@@ -1,3 +1,4 @@
+#include "ExpectedParameters.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 
@@ -29,24 +30,6 @@ juce::String parametersXml (const juce::String& children, const juce::String& ro
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + rootTag + ">" + children + "</" + rootTag + ">";
 }
 
-struct ParameterRow
-{
-    const char* id;
-    const char* name;
-    float defaultValue;
-    int numSteps;   // 0: continuous
-};
-
-constexpr ParameterRow expectedParameters[] {
-    { "amp_model", "Amp Model", 0.0f, 3 },
-    { "bass", "Bass", 5.0f, 0 },
-    { "mid", "Mid", 5.0f, 0 },
-    { "treble", "Treble", 5.0f, 0 },
-    { "gain", "Gain", 4.0f, 0 },
-    { "cab", "Cab", 1.0f, 8 },
-    { "volume", "Volume", 7.0f, 0 },
-    { "bypass", "Bypass", 0.0f, 2 },
-};
 }
 
 //==============================================================================

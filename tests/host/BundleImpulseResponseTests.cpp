@@ -1,5 +1,5 @@
+#include "BundleResponseFixture.h"
 #include "OpenedPlugin.h"
-#include "WavFileWriter.h"
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
@@ -7,63 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
-namespace fs = std::filesystem;
+using namespace BundleResponse;
 
-// The default cabinet, "2x12 Blue", looks for this file.
-constexpr const char* defaultCabinetFile = "TF AC 2X12 BLUE ALNICO 545 4 - Enhanced.wav";
-
-constexpr int sampleRate = 48000;
 constexpr int blockSize = 8192;
-constexpr int echoDelay = 2400;      // 50 ms, well inside one block
-constexpr float echoLevel = 0.5f;
-
-/** A copy of the built bundle in a temporary folder of the test's own, removed afterwards.
-    The copy starts without the default cabinet's file, whatever the build ships. */
-class BundleCopy final
-{
-public:
-    BundleCopy()
-    {
-        auto pattern = (fs::temp_directory_path() / "pellmora-host-XXXXXX").string();
-
-        if (mkdtemp (pattern.data()) == nullptr)
-            throw std::runtime_error ("cannot make a temporary folder");
-
-        folder = pattern;
-        fs::copy (getBuiltBundle(), getBundle(), fs::copy_options::recursive);
-        fs::remove (getImpulseResponseFolder() / defaultCabinetFile);
-    }
-
-    ~BundleCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all (folder, ignored);
-    }
-
-    BundleCopy (const BundleCopy&) = delete;
-    BundleCopy& operator= (const BundleCopy&) = delete;
-
-    fs::path getBundle() const                 { return folder / getBuiltBundle().filename(); }
-    fs::path getImpulseResponseFolder() const  { return getBundle() / "Contents" / "Resources" / "ir sounds"; }
-
-private:
-    fs::path folder;
-};
-
-// One tap now and one half as loud echoDelay later: nothing the voicing filters could make.
-void writeEchoImpulseResponse (const fs::path& file)
-{
-    std::vector<float> samples ((size_t) echoDelay + 480, 0.0f);
-    samples[0] = 1.0f;
-    samples[(size_t) echoDelay] = echoLevel;
-    writeMono24BitWavFile (file, samples, sampleRate);
-}
 
 /** Runs one impulse through a mono instance as a host does: arrangement, set-up, activation,
     one block. The whole echo lies inside that block, so no change of convolution engine that
@@ -118,16 +69,7 @@ std::vector<float> processImpulse (PluginInstance& instance)
     return output;
 }
 
-struct BundleResponseCase
-{
-    const char* name;
-    bool bundleHoldsFile;
-    float expectedEchoRatio;
-};
-
-std::ostream& operator<< (std::ostream& out, const BundleResponseCase& c) { return out << c.name; }
-
-class BundleImpulseResponse : public ::testing::TestWithParam<BundleResponseCase>
+class BundleImpulseResponse : public ::testing::TestWithParam<Case>
 {
 };
 }
@@ -136,17 +78,10 @@ class BundleImpulseResponse : public ::testing::TestWithParam<BundleResponseCase
 TEST_P (BundleImpulseResponse, IsUsedWhenNeitherDevelopmentFolderNorWorkingDirectoryHoldsIt)
 {
     const auto [name, bundleHoldsFile, expectedEchoRatio] = GetParam();
+    ASSERT_NO_FATAL_FAILURE (expectNoEarlierCandidate (PELLMORA_DEVELOPMENT_FOLDER));
 
-    for (const auto& folder : { fs::path { PELLMORA_DEVELOPMENT_FOLDER }, fs::current_path() })
-    {
-        ASSERT_FALSE (fs::exists (folder / "ir sounds" / defaultCabinetFile))
-            << "a file here would be found before the bundle's own: " << folder;
-    }
-
-    const BundleCopy copy;
-
-    if (bundleHoldsFile)
-        writeEchoImpulseResponse (copy.getImpulseResponseFolder() / defaultCabinetFile);
+    const BundleCopy copy { getBuiltBundle() };
+    prepareResponseFolder (copy.getBundle() / "Contents" / "Resources" / "ir sounds", bundleHoldsFile);
 
     OpenedPlugin plugin { copy.getBundle() };
     const auto output = processImpulse (plugin.instance);
@@ -165,7 +100,4 @@ TEST_P (BundleImpulseResponse, IsUsedWhenNeitherDevelopmentFolderNorWorkingDirec
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (BundleResources, BundleImpulseResponse,
-                          ::testing::Values (BundleResponseCase { "EchoFromTheBundlesFile", true, echoLevel },
-                                             BundleResponseCase { "VoicingFiltersWithoutIt", false, 0.0f }),
-                          [] (const auto& row) { return std::string (row.param.name); });
+INSTANTIATE_TEST_SUITE_P (BundleResources, BundleImpulseResponse, cases, caseName);

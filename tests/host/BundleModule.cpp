@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -16,18 +17,28 @@ Function findExportedFunction (void* handle, const char* name)
     return reinterpret_cast<Function> (dlsym (handle, name));
 }
 
+const std::filesystem::path builtBinary { PELLMORA_TEST_PLUGIN_BINARY };
+const auto builtBundle = builtBinary.parent_path().parent_path().parent_path();
+
 // Where the binary sits inside a bundle (Contents/<architecture>-linux/<name>.so), taken from the
 // binary the build made, so the host never has to spell the architecture itself.
 std::filesystem::path getBinaryInside (const std::filesystem::path& bundle)
 {
-    const std::filesystem::path builtBinary { PELLMORA_TEST_PLUGIN_BINARY };
-    return bundle / builtBinary.lexically_relative (getBuiltBundle());
+    return bundle / builtBinary.lexically_relative (builtBundle);
 }
 }
 
 std::filesystem::path getBuiltBundle()
 {
-    return std::filesystem::path { PELLMORA_TEST_PLUGIN_BINARY }.parent_path().parent_path().parent_path();
+    if (const auto* installed = std::getenv ("PELLMORA_VST3_BUNDLE"))
+        return installed;
+
+    return builtBundle;
+}
+
+std::filesystem::path getBuiltBinary()
+{
+    return builtBinary;
 }
 
 //==============================================================================

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 
-/** The bundle this build produced. */
+/** The bundle this build produced, or the one named by PELLMORA_VST3_BUNDLE (an installed copy). */
 std::filesystem::path getBuiltBundle();
+
+/** The plug-in binary this build produced, whatever PELLMORA_VST3_BUNDLE says. */
+std::filesystem::path getBuiltBinary();
 
 //==============================================================================
 /** A VST3 bundle opened the way a DAW opens it on Linux: the binary inside the bundle is loaded,

@@ -23,7 +23,7 @@ struct Symbol
     bool global;
 };
 
-std::vector<char> readWholeFile (const char* path)
+std::vector<char> readWholeFile (const std::filesystem::path& path)
 {
     std::ifstream stream (path, std::ios::binary);
     return { std::istreambuf_iterator<char> (stream), std::istreambuf_iterator<char>() };
@@ -90,7 +90,7 @@ bool isFftwSymbol (const Symbol& symbol)
 class ModuleSymbols : public ::testing::Test
 {
 protected:
-    const std::vector<char> module = readWholeFile (PELLMORA_TEST_PLUGIN_BINARY);
+    const std::vector<char> module = readWholeFile (getBuiltBinary());
 };
 }
 

@@ -1,5 +1,7 @@
 #include "RenderOptions.h"
 
+#include "FactoryPresets.h"
+
 #include <array>
 #include <cmath>
 #include <optional>
@@ -150,6 +152,38 @@ struct ArgumentReader
     }
 };
 
+const FactoryPreset* findFactoryPreset (const juce::String& name)
+{
+    for (const auto& preset : factoryPresets)
+        if (name.trim().equalsIgnoreCase (preset.name))
+            return &preset;
+
+    return nullptr;
+}
+
+juce::StringArray getFactoryPresetNames()
+{
+    juce::StringArray names;
+
+    for (const auto& preset : factoryPresets)
+        names.add (preset.name);
+
+    return names;
+}
+
+/** Every parameter of a factory preset, so the preset stands on its own whatever came before. */
+std::vector<ParameterSetting> getPresetSettings (const FactoryPreset& preset)
+{
+    return { { "amp_model", (float) preset.ampModel },
+             { "bass",      preset.bass },
+             { "mid",       preset.mid },
+             { "treble",    preset.treble },
+             { "gain",      preset.gain },
+             { "cab",       (float) preset.cab },
+             { "volume",    preset.volume },
+             { "bypass",    0.0f } };
+}
+
 juce::String describeDefault (const juce::RangedAudioParameter& parameter)
 {
     const auto plain = parameter.convertFrom0to1 (parameter.getDefaultValue());
@@ -221,6 +255,19 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
                 return fail ("--state needs a file name");
 
             options.stateFile = workingDirectory.getChildFile (value);
+        }
+        else if (flag == "--preset")
+        {
+            if (! requireValue (value))
+                return fail ("--preset needs a preset name (see --help)");
+
+            const auto* preset = findFactoryPreset (value);
+
+            if (preset == nullptr)
+                return fail ("unknown preset " + quoted (value) + "; choose one of " + listOfQuoted (getFactoryPresetNames()));
+
+            const auto settings = getPresetSettings (*preset);
+            options.parameters.insert (options.parameters.end(), settings.begin(), settings.end());
         }
         else if (flag == "--block-size")
         {
@@ -332,6 +379,8 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
     text << "\n"
          << "Other options:\n"
          << "  --state FILE          start from a saved PELLMORA state block; the options above override it\n"
+         << "  --preset NAME         start from a factory preset; options after it override it. One of\n"
+         << "                        " << listOfQuoted (getFactoryPresetNames()) << "\n"
          << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
          << "  --bits 32|24|16       output sample format (default 32: floating point, keeps peaks above\n"
          << "                        full scale; 24 and 16 clip them and report how many samples clipped)\n"

@@ -1,0 +1,107 @@
+#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+namespace
+{
+//==============================================================================
+/** JUCE's standalone window, whose title also tells the player when no audio device is open:
+    on a machine without a sound card, or while JACK is not running, the faceplate alone
+    would look as if it were working. */
+class PellmoraStandaloneWindow final : public juce::StandaloneFilterWindow,
+                                       private juce::ChangeListener
+{
+public:
+    PellmoraStandaloneWindow (const juce::String& appName, juce::PropertySet* settings)
+        : juce::StandaloneFilterWindow (appName,
+                                        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+                                        settings,
+                                        false),
+          title (appName)
+    {
+        getDeviceManager().addChangeListener (this);
+        updateTitle();
+    }
+
+    ~PellmoraStandaloneWindow() override
+    {
+        getDeviceManager().removeChangeListener (this);
+    }
+
+private:
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        updateTitle();
+    }
+
+    void updateTitle()
+    {
+        const auto hasDevice = getDeviceManager().getCurrentAudioDevice() != nullptr;
+        setName (hasDevice ? title : title + " - no audio device");
+    }
+
+    const juce::String title;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraStandaloneWindow)
+};
+
+//==============================================================================
+/** The application around the window, as JUCE's own standalone app runs it: settings kept in
+    ~/.config/PELLMORA.settings, the plug-in's state saved when the app quits. */
+class PellmoraStandaloneApp final : public juce::JUCEApplication
+{
+public:
+    PellmoraStandaloneApp()
+    {
+        juce::PropertiesFile::Options options;
+        options.applicationName = getApplicationName();
+        options.filenameSuffix = ".settings";
+        options.osxLibrarySubFolder = "Application Support";
+       #if JUCE_LINUX || JUCE_BSD
+        options.folderName = "~/.config";
+       #endif
+
+        appProperties.setStorageParameters (options);
+    }
+
+    const juce::String getApplicationName() override            { return JucePlugin_Name; }
+    const juce::String getApplicationVersion() override         { return JucePlugin_VersionString; }
+    bool moreThanOneInstanceAllowed() override                  { return true; }
+    void anotherInstanceStarted (const juce::String&) override  {}
+
+    void initialise (const juce::String&) override
+    {
+        mainWindow = std::make_unique<PellmoraStandaloneWindow> (getApplicationName(), appProperties.getUserSettings());
+        mainWindow->setVisible (true);
+    }
+
+    void shutdown() override
+    {
+        mainWindow = nullptr;
+        appProperties.saveIfNeeded();
+    }
+
+    void systemRequestedQuit() override
+    {
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->savePluginState();
+
+        // An open settings dialog or menu must close before the window that owns it goes.
+        if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
+            juce::Timer::callAfterDelay (100, []
+            {
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            });
+        else
+            quit();
+    }
+
+private:
+    juce::ApplicationProperties appProperties;
+    std::unique_ptr<PellmoraStandaloneWindow> mainWindow;
+};
+}
+
+START_JUCE_APPLICATION (PellmoraStandaloneApp)

@@ -1,0 +1,51 @@
+#include "PluginFolders.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+//==============================================================================
+struct BinaryLayout
+{
+    const char* name;
+    const char* binary;
+    const char* expectedResources;
+};
+
+void PrintTo (const BinaryLayout& layout, std::ostream* out) { *out << layout.name; }
+
+// Every place a build of ours can be loaded from, and the folder it carries its responses in.
+constexpr BinaryLayout binaryLayouts[] {
+    { "vst3InUserFolder",     "/home/player/.vst3/PELLMORA.vst3/Contents/x86_64-linux/PELLMORA.so", "/home/player/.vst3/PELLMORA.vst3/Contents/Resources" },
+    { "vst3SystemWide",       "/usr/lib/vst3/PELLMORA.vst3/Contents/x86_64-linux/PELLMORA.so",      "/usr/lib/vst3/PELLMORA.vst3/Contents/Resources" },
+    { "vst3OnMac",            "/Library/Audio/Plug-Ins/VST3/PELLMORA.vst3/Contents/MacOS/PELLMORA", "/Library/Audio/Plug-Ins/VST3/PELLMORA.vst3/Contents/Resources" },
+    { "lv2InUserFolder",      "/home/player/.lv2/PELLMORA.lv2/libPELLMORA.so",                      "/home/player/.lv2/PELLMORA.lv2/Resources" },
+    { "lv2SystemWide",        "/usr/lib/lv2/PELLMORA.lv2/libPELLMORA.so",                           "/usr/lib/lv2/PELLMORA.lv2/Resources" },
+    { "standaloneFromPackage", "/usr/bin/pellmora",                                                 "/usr/share/pellmora" },
+    { "standaloneForUser",    "/home/player/.local/bin/pellmora",                                   "/home/player/.local/share/pellmora" },
+    { "standaloneInBuildTree", "/src/build/Pellmora_artefacts/Release/Standalone/PELLMORA",         "/src/build/Pellmora_artefacts/Release/Standalone/Resources" },
+    { "appOnMac",             "/Applications/PELLMORA.app/Contents/MacOS/PELLMORA",                 "/Applications/PELLMORA.app/Contents/Resources" },
+};
+
+class ResourcesFolder : public ::testing::TestWithParam<BinaryLayout>
+{
+};
+
+TEST_P (ResourcesFolder, FollowsTheLayoutOfEachFormat)
+{
+    const auto& layout = GetParam();
+    EXPECT_EQ (getResourcesFolderForBinary (juce::File (layout.binary)).getFullPathName(),
+               juce::String (layout.expectedResources));
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, ResourcesFolder, ::testing::ValuesIn (binaryLayouts),
+                          [] (const auto& row) { return std::string (row.param.name); });
+
+// This test program is a plain executable in the build tree, so the loader's answer about it
+// must come out as a Resources folder beside it, whichever way the program was started.
+TEST (OwnResourcesFolder, IsBesideThisProgramInTheBuildTree)
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (getOwnBundleResourcesFolder(), program.getSiblingFile ("Resources"));
+}
+}
