@@ -1,5 +1,19 @@
 #include "ChunkedConvolution.h"
 
+#include <fftw3.h>
+
+namespace
+{
+// The convolution's transforms run on the FFTW linked into this module, which keeps its
+// planner's memory until it is told to let go. A host that unloads the module and loads it
+// again would lose that memory on every unload, so it is handed back when the module's static
+// objects go; by then every instance, and with it every plan, is gone.
+struct ReleaseFftwPlannerOnUnload
+{
+    ~ReleaseFftwPlannerOnUnload() { fftwf_cleanup(); }
+} releaseFftwPlannerOnUnload;
+}
+
 juce::dsp::ProcessSpec makeConvolutionSpec (const juce::dsp::ProcessSpec& hostSpec) noexcept
 {
     auto spec = hostSpec;
