@@ -14,16 +14,16 @@ struct ReleaseFftwPlannerOnUnload
 } releaseFftwPlannerOnUnload;
 }
 
-juce::dsp::ProcessSpec makeConvolutionSpec (const juce::dsp::ProcessSpec& hostSpec) noexcept
+juce::dsp::ProcessSpec makeConvolutionSetup (const juce::dsp::ProcessSpec& hostSetup) noexcept
 {
-    auto spec = hostSpec;
-    spec.maximumBlockSize = juce::jlimit ((juce::uint32) 1, maximumConvolutionChunk, hostSpec.maximumBlockSize);
-    return spec;
+    auto setup = hostSetup;
+    setup.maximumBlockSize = juce::jlimit ((juce::uint32) 1, maximumConvolutionChunk, hostSetup.maximumBlockSize);
+    return setup;
 }
 
-void ConvolutionChunks::prepare (const juce::dsp::ProcessSpec& convolutionSpec) noexcept
+void ConvolutionChunks::prepare (const juce::dsp::ProcessSpec& convolutionSetup) noexcept
 {
-    chunkSize = juce::jmax ((size_t) 1, (size_t) convolutionSpec.maximumBlockSize);
+    chunkSize = juce::jmax ((size_t) 1, (size_t) convolutionSetup.maximumBlockSize);
     partitionSize = (size_t) juce::nextPowerOfTwo ((int) chunkSize);   // what JUCE's engine partitions by
     positionInPartition = 0;
 }

@@ -13,10 +13,10 @@ inline constexpr juce::uint32 maximumConvolutionChunk = 256;
 
 /** The set-up the cabinet convolution is prepared with: the host's, with the block size
     limited to maximumConvolutionChunk. */
-juce::dsp::ProcessSpec makeConvolutionSpec (const juce::dsp::ProcessSpec& hostSpec) noexcept;
+juce::dsp::ProcessSpec makeConvolutionSetup (const juce::dsp::ProcessSpec& hostSetup) noexcept;
 
 //==============================================================================
-/** Feeds a convolution prepared with makeConvolutionSpec a block of any length, in place, in
+/** Feeds a convolution prepared with makeConvolutionSetup a block of any length, in place, in
     consecutive pieces that never exceed what it was prepared for. The result is the same
     convolution as one call over the whole block, up to float rounding, and adds no latency.
 
@@ -30,7 +30,7 @@ class ConvolutionChunks final
 {
 public:
     /** Call right after every prepare of the convolution, with the same set-up. */
-    void prepare (const juce::dsp::ProcessSpec& convolutionSpec) noexcept;
+    void prepare (const juce::dsp::ProcessSpec& convolutionSetup) noexcept;
 
     void process (juce::dsp::Convolution& convolution, const juce::dsp::AudioBlock<float>& block) noexcept;
 

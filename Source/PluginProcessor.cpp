@@ -6,8 +6,8 @@
 #include "ImpulseResponseFile.h"
 #include "PluginEditor.h"
 #include "PluginFolders.h"
+#include "StateText.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
@@ -91,53 +91,6 @@ void dropNonFiniteParameterValues (juce::ValueTree& state)
         if (child.hasProperty (parameterValueProperty)
             && ! std::isfinite ((float) child.getProperty (parameterValueProperty)))
             child.removeProperty (parameterValueProperty, nullptr);
-}
-
-// JUCE's XML parser descends recursively into nested elements, so thousands of them overflow
-// the stack. A saved state nests two deep; counting every "<" that opens something (comments
-// included) can only overestimate the depth.
-bool nestsShallowly (const char* text, const char* end)
-{
-    constexpr int maximumDepth = 32;
-    int depth = 0;
-
-    for (auto* c = text; c + 1 < end; ++c)
-    {
-        const auto opens = c[0] == '<' && c[1] != '/' && c[1] != '?';
-        const auto closes = (c[0] == '<' && c[1] == '/') || (c[0] == '/' && c[1] == '>');
-
-        if (opens && ++depth > maximumDepth)
-            return false;
-
-        if (closes && depth > 0)
-            --depth;
-    }
-
-    return true;
-}
-
-// Text that JUCE's XML parser can take without harm, checked before it is parsed (the block is
-// laid out as getXmlFromBinary reads it: magic, length, text). The parser steps back and forth by
-// whole UTF-8 characters and reads past the end of text that is not valid UTF-8; and a processing
-// instruction ("<?...?>") inside an element followed by text makes it loop for ever. A saved
-// state has only the XML declaration at its start.
-bool isSafeToParse (const void* data, int sizeInBytes)
-{
-    if (sizeInBytes <= 8)
-        return true;   // too short to hold any text
-
-    const auto length = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-
-    if (length <= 0)
-        return true;
-
-    const auto* text = static_cast<const char*> (data) + 8;
-    const auto* end = text + length;
-    const char instruction[] { '<', '?' };
-
-    return juce::CharPointer_UTF8::isValidString (text, length)
-        && std::search (text + 1, end, std::begin (instruction), std::end (instruction)) == end
-        && nestsShallowly (text, end);
 }
 
 // A state that does not mention a parameter leaves that parameter where it is; JUCE would
@@ -224,16 +177,16 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
 
-    const auto convolutionSpec = makeConvolutionSpec (processSpec);
-    convolution.prepare (convolutionSpec);
-    convolutionChunks.prepare (convolutionSpec);
+    const auto convolutionSetup = makeConvolutionSetup (processSpec);
+    convolution.prepare (convolutionSetup);
+    convolutionChunks.prepare (convolutionSetup);
 
     const auto cabIndex = (int) parameterValues.cab.load();
 
     updateToneStack();
     updateCabFilters (cabIndex);
     configureCompressor ((int) parameterValues.ampModel.load());
-    loadCabinetForPreparation (cabIndex, convolutionSpec);
+    loadCabinetForPreparation (cabIndex, convolutionSetup);
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -317,7 +270,7 @@ juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
     return {};
 }
 
-void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSpec)
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup)
 {
     const auto file = findCabIRFile (cabIndex);
 
@@ -329,7 +282,7 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
     else if (! (irLoaded && loadedIRPath == file.getFullPathName()))
     {
         if (auto response = readImpulseResponseFile (file);
-            response.has_value() && fitsAtProcessingRate (*response, convolutionSpec.sampleRate))
+            response.has_value() && fitsAtProcessingRate (*response, convolutionSetup.sampleRate))
         {
             convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
                                              juce::dsp::Convolution::Stereo::yes,
@@ -339,8 +292,8 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             // The convolution would otherwise build the new engine in the background and fade
             // into it from the raw amp over the first 50 ms of playback; preparing it again
             // builds the engine now, so the very first block already sounds through the cabinet.
-            convolution.prepare (convolutionSpec);
-            convolutionChunks.prepare (convolutionSpec);
+            convolution.prepare (convolutionSetup);
+            convolutionChunks.prepare (convolutionSetup);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
         }
@@ -506,7 +459,7 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = isSafeToParse (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
+    if (const auto xml = isStateTextSafeToParse (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
     {
         if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         {

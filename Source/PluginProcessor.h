@@ -75,7 +75,7 @@ private:
     juce::File findCabIRFile (int cabIndex);
 
     void takeWaitingImpulseResponse();
-    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSpec);
+    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup);
 
     /** Each parameter's raw value, looked up by its ID once rather than on every block. */
     struct RawParameterValues

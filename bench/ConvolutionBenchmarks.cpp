@@ -34,10 +34,10 @@ void cabinetConvolution (benchmark::State& state)
     juce::dsp::Convolution convolution;
     convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate, juce::dsp::Convolution::Stereo::yes,
                                      juce::dsp::Convolution::Trim::yes, juce::dsp::Convolution::Normalise::yes);
-    const juce::dsp::ProcessSpec spec { sampleRate, chunk, 2 };
-    convolution.prepare (spec);
+    const juce::dsp::ProcessSpec setup { sampleRate, chunk, 2 };
+    convolution.prepare (setup);
     ConvolutionChunks chunks;
-    chunks.prepare (spec);
+    chunks.prepare (setup);
 
     juce::Random random (5);
     juce::AudioBuffer<float> block (2, delivered);

@@ -40,12 +40,12 @@ juce::AudioBuffer<float> makeInput (int numSamples)
 }
 
 // A convolution running the response at once, from clean state.
-void prepareWithResponse (juce::dsp::Convolution& convolution, const juce::dsp::ProcessSpec& spec)
+void prepareWithResponse (juce::dsp::Convolution& convolution, const juce::dsp::ProcessSpec& setup)
 {
     auto response = makeResponse();
     convolution.loadImpulseResponse (std::move (response), sampleRate, juce::dsp::Convolution::Stereo::yes,
                                      juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
-    convolution.prepare (spec);   // runs the queued load on this thread and installs it
+    convolution.prepare (setup);   // runs the queued load on this thread and installs it
 }
 
 template <typename ProcessOneBlock>
@@ -71,18 +71,18 @@ class ChunkedConvolution : public ::testing::TestWithParam<HostSizes> {};
 TEST_P (ChunkedConvolution, EqualsOneCallPerBlockWithoutLatency)
 {
     const auto [announced, delivered] = GetParam();
-    const juce::dsp::ProcessSpec hostSpec { sampleRate, (juce::uint32) announced, (juce::uint32) numChannels };
-    const auto chunkSpec = makeConvolutionSpec (hostSpec);
+    const juce::dsp::ProcessSpec hostSetup { sampleRate, (juce::uint32) announced, (juce::uint32) numChannels };
+    const auto chunkSetup = makeConvolutionSetup (hostSetup);
 
-    EXPECT_EQ (chunkSpec.maximumBlockSize, juce::jmin ((juce::uint32) announced, maximumConvolutionChunk));
-    EXPECT_EQ (chunkSpec.sampleRate, hostSpec.sampleRate);
-    EXPECT_EQ (chunkSpec.numChannels, hostSpec.numChannels);
+    EXPECT_EQ (chunkSetup.maximumBlockSize, juce::jmin ((juce::uint32) announced, maximumConvolutionChunk));
+    EXPECT_EQ (chunkSetup.sampleRate, hostSetup.sampleRate);
+    EXPECT_EQ (chunkSetup.numChannels, hostSetup.numChannels);
 
     juce::dsp::Convolution wholeBlocks, chunked;
     ConvolutionChunks chunks;
-    prepareWithResponse (wholeBlocks, hostSpec);
-    prepareWithResponse (chunked, chunkSpec);
-    chunks.prepare (chunkSpec);
+    prepareWithResponse (wholeBlocks, hostSetup);
+    prepareWithResponse (chunked, chunkSetup);
+    chunks.prepare (chunkSetup);
     ASSERT_EQ (wholeBlocks.getCurrentIRSize(), responseLength);
     ASSERT_EQ (chunked.getCurrentIRSize(), responseLength);
     EXPECT_EQ (chunked.getLatency(), 0);

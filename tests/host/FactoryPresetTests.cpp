@@ -1,5 +1,6 @@
 #include "ClassIds.h"
 #include "FactoryPresets.h"
+#include "HostParameters.h"
 #include "MemoryStream.h"
 #include "OpenedPlugin.h"
 #include "PresetFile.h"
@@ -71,12 +72,9 @@ TEST_P (FactoryPresetFile, LoadsIntoTheVst3PluginAndSetsExactlyItsRow)
     OpenedPlugin plugin;
     auto& controller = plugin.instance.getController();
 
-    for (Steinberg::int32 i = 0; i < controller.getParameterCount(); ++i)
-    {
-        Steinberg::Vst::ParameterInfo info {};
-        controller.getParameterInfo (i, info);
-        controller.setParamNormalized (info.id, 1.0);
-    }
+    ParameterValues allAtTheirTop;
+    allAtTheirTop.fill (1.0);
+    setParameterValues (plugin.instance, allAtTheirTop);
 
     plugin.instance.restoreState (file.chunks.at ("Comp"));
 

@@ -1,0 +1,54 @@
+#include "StateText.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+// JUCE's XML parser descends recursively into nested elements, so thousands of them overflow
+// the stack. A saved state nests two deep; counting every "<" that opens something (comments
+// included) can only overestimate the depth.
+bool nestsShallowly (const char* text, const char* end)
+{
+    constexpr int maximumDepth = 32;
+    int depth = 0;
+
+    for (auto* c = text; c + 1 < end; ++c)
+    {
+        const auto opens = c[0] == '<' && c[1] != '/' && c[1] != '?';
+        const auto closes = (c[0] == '<' && c[1] == '/') || (c[0] == '/' && c[1] == '>');
+
+        if (opens && ++depth > maximumDepth)
+            return false;
+
+        if (closes && depth > 0)
+            --depth;
+    }
+
+    return true;
+}
+}
+
+// Text that JUCE's XML parser can take without harm, checked before it is parsed (the block is
+// laid out as getXmlFromBinary reads it: magic, length, text). The parser steps back and forth by
+// whole UTF-8 characters and reads past the end of text that is not valid UTF-8; and a processing
+// instruction ("<?...?>") inside an element followed by text makes it loop for ever. A saved
+// state has only the XML declaration at its start.
+bool isStateTextSafeToParse (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;   // too short to hold any text
+
+    const auto length = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+
+    if (length <= 0)
+        return true;
+
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto* end = text + length;
+    const char instruction[] { '<', '?' };
+
+    return juce::CharPointer_UTF8::isValidString (text, length)
+        && std::search (text + 1, end, std::begin (instruction), std::end (instruction)) == end
+        && nestsShallowly (text, end);
+}
