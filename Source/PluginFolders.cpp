@@ -17,6 +17,16 @@ juce::File getResourcesFolderForBinary (const juce::File& binary)
     if (binary.hasFileExtension ("so;dylib"))
         return folder.getChildFile ("Resources");
 
+    // A CLAP is one file among other plug-ins' files: its resources get a folder named after it,
+    // unless it was installed with the package, whose responses live in <prefix>/share/pellmora.
+    if (binary.hasFileExtension ("clap"))
+    {
+        if (folder.getFileName() == "clap" && folder.getParentDirectory().getFileName() == "lib")
+            return folder.getParentDirectory().getSiblingFile ("share").getChildFile ("pellmora");
+
+        return binary.getSiblingFile (binary.getFileNameWithoutExtension());
+    }
+
     if (folder.getFileName() == "bin")
         return folder.getSiblingFile ("share").getChildFile ("pellmora");
 

@@ -8,6 +8,8 @@ juce::File getDevelopmentFolder();
 /** Where the binary holding this code keeps its resources, for each way it is built:
     - VST3 (and any macOS bundle): <bundle>/Contents/<architecture>/<binary> → <bundle>/Contents/Resources
     - LV2: <bundle>.lv2/<binary>.so → <bundle>.lv2/Resources
+    - CLAP: <folder>/PELLMORA.clap → <folder>/PELLMORA; installed as <prefix>/lib/clap/PELLMORA.clap
+      → <prefix>/share/pellmora
     - standalone app installed as <prefix>/bin/<program> → <prefix>/share/pellmora
     - standalone app anywhere else (the build tree): Resources beside the program
     Only the path is looked at; nothing on disk is read. */

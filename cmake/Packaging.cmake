@@ -2,24 +2,26 @@
 #
 #   <prefix>/lib/vst3/PELLMORA.vst3                                   VST3 bundle with its responses
 #   <prefix>/lib/lv2/PELLMORA.lv2                                     LV2 bundle with its responses
+#   <prefix>/lib/clap/PELLMORA.clap                                   CLAP (its responses: share/pellmora)
 #   <prefix>/bin/pellmora                                             standalone app (and its manual page)
 #   <prefix>/share/pellmora/ir sounds/                                the app's responses
 #   <prefix>/share/applications/pellmora.desktop, icons/…/pellmora.png
 #   <prefix>/share/vst3/presets/Marrowfield Audio/PELLMORA/*.vstpreset  where VST3 hosts look
 #
-# Plug-in folders are fixed by the formats (/usr/lib/vst3, /usr/lib/lv2), not multiarch library
+# Plug-in folders are fixed by the formats (/usr/lib/vst3, /usr/lib/lv2, /usr/lib/clap), not multiarch library
 # folders, so they are spelt out here.
 set (pellmoraArtefacts "${CMAKE_BINARY_DIR}/Pellmora_artefacts/$<CONFIG>")
 
 install (DIRECTORY "${pellmoraArtefacts}/VST3/PELLMORA.vst3" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install (DIRECTORY "${pellmoraArtefacts}/LV2/PELLMORA.lv2"   DESTINATION lib/lv2  USE_SOURCE_PERMISSIONS)
 install (PROGRAMS "$<TARGET_FILE:Pellmora_Standalone>" DESTINATION bin RENAME pellmora)
+install (PROGRAMS "$<TARGET_FILE:Pellmora_CLAP>" DESTINATION lib/clap)
 
 # The plug-ins and the app are installed as files, not as targets, so an install that asks for
 # stripping (CPack with CPACK_STRIP_FILES, cmake --install --strip) strips them here.
 install (CODE "
     if (CMAKE_INSTALL_DO_STRIP)
-        foreach (binary bin/pellmora lib/lv2/PELLMORA.lv2/libPELLMORA.so
+        foreach (binary bin/pellmora lib/lv2/PELLMORA.lv2/libPELLMORA.so lib/clap/PELLMORA.clap
                         lib/vst3/PELLMORA.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux/PELLMORA.so)
             execute_process (COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment --remove-section=.note
                                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${binary}\"
@@ -62,7 +64,7 @@ install (FILES "${pellmoraManualPage}" DESTINATION share/man/man1)
 # Everything the package installs; scripts/build-package.sh builds only this, so the developer
 # tools, benchmarks and tests stay out of a package build.
 add_custom_target (PellmoraPackageContents)
-add_dependencies (PellmoraPackageContents Pellmora_VST3 Pellmora_LV2 Pellmora_Standalone PellmoraChangelog)
+add_dependencies (PellmoraPackageContents Pellmora_VST3 Pellmora_LV2 Pellmora_Standalone Pellmora_CLAP PellmoraChangelog)
 
 if (TARGET PellmoraFactoryPresets AND NOT PELLMORA_PRESETS_FROM)
     add_dependencies (PellmoraPackageContents PellmoraFactoryPresets)

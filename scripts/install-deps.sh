@@ -13,6 +13,7 @@ packages=(
     libjack-jackd2-dev liblilv-dev xdotool
     patch
     clang libclang-rt-14-dev libfuzzer-14-dev
+    qtractor
 )
 
 # Only needed to regenerate the committed pictures and impulse responses (tools/).

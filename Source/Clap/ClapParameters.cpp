@@ -1,0 +1,256 @@
+#include "ClapParameters.h"
+
+#include "ClapExtensions.h"
+#include "ClapPlugin.h"
+
+#include <cmath>
+
+namespace
+{
+// The plug-in's own switch that passes the signal through untouched; hosts that merge their
+// bypass button with the plug-in's take this one.
+constexpr const char* bypassParameterId = "bypass";
+
+// The numbers JUCE's VST3 wrapper gives the same parameters, so the two formats agree.
+ClapAbi::ClapId makeStableId (const juce::RangedAudioParameter& parameter)
+{
+    return (ClapAbi::ClapId) parameter.getParameterID().hashCode() & 0x7fffffffu;
+}
+
+void copyText (const juce::String& text, char* destination, std::uint32_t capacity)
+{
+    if (capacity > 0)
+        text.copyToUTF8 (destination, capacity);
+}
+
+thread_local bool applyingHostChange = false;
+}
+
+//==============================================================================
+ClapParameters::ClapParameters (juce::AudioProcessor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+        {
+            const auto isBypass = ranged == processor.getBypassParameter()
+                                  || ranged->getParameterID() == bypassParameterId;
+            entries.push_back ({ ranged, makeStableId (*ranged), isBypass });
+        }
+    }
+}
+
+const ClapParameters::Entry* ClapParameters::find (ClapAbi::ClapId id) const noexcept
+{
+    for (const auto& entry : entries)
+        if (entry.id == id)
+            return &entry;
+
+    return nullptr;
+}
+
+bool ClapParameters::getInfo (std::uint32_t index, ClapAbi::ParamInfo& info) const
+{
+    if (index >= entries.size())
+        return false;
+
+    const auto& entry = entries[index];
+    const auto& parameter = *entry.parameter;
+    const auto& range = parameter.getNormalisableRange();
+
+    info = {};
+    info.id = entry.id;
+    info.flags = parameter.isAutomatable() ? ClapAbi::paramIsAutomatable : 0u;
+
+    if (parameter.isDiscrete() || parameter.isBoolean())
+        info.flags |= ClapAbi::paramIsStepped | ClapAbi::paramIsEnum;
+
+    if (entry.isBypass)
+        info.flags |= ClapAbi::paramIsBypass;
+
+    copyText (parameter.getName ((int) ClapAbi::nameSize), info.name, ClapAbi::nameSize);
+    info.minValue = range.start;
+    info.maxValue = range.end;
+    info.defaultValue = parameter.convertFrom0to1 (parameter.getDefaultValue());
+    return true;
+}
+
+bool ClapParameters::getPlainValue (ClapAbi::ClapId id, double& value) const
+{
+    const auto* entry = find (id);
+
+    if (entry == nullptr)
+        return false;
+
+    value = entry->parameter->convertFrom0to1 (entry->parameter->getValue());
+    return true;
+}
+
+bool ClapParameters::valueToText (ClapAbi::ClapId id, double plainValue, char* display, std::uint32_t capacity) const
+{
+    const auto* entry = find (id);
+
+    if (entry == nullptr || display == nullptr || ! std::isfinite (plainValue))
+        return false;
+
+    const auto& parameter = *entry->parameter;
+    copyText (parameter.getText (parameter.convertTo0to1 ((float) plainValue), (int) capacity), display, capacity);
+    return true;
+}
+
+bool ClapParameters::textToValue (ClapAbi::ClapId id, const char* display, double& plainValue) const
+{
+    const auto* entry = find (id);
+
+    if (entry == nullptr || display == nullptr)
+        return false;
+
+    const auto& parameter = *entry->parameter;
+    const auto text = juce::String::fromUTF8 (display).trim();
+
+    // A choice or switch takes only a text it shows itself; a knob takes a number.
+    if (parameter.isDiscrete() || parameter.isBoolean())
+    {
+        const auto normalised = parameter.getValueForText (text);
+
+        if (! parameter.getText (normalised, 0).equalsIgnoreCase (text))
+            return false;
+
+        plainValue = parameter.convertFrom0to1 (normalised);
+        return true;
+    }
+
+    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
+        return false;
+
+    plainValue = parameter.convertFrom0to1 (parameter.getValueForText (text));
+    return true;
+}
+
+//==============================================================================
+void ClapParameters::applyHostEvents (const ClapAbi::InputEvents& events)
+{
+    const ScopedHostChange hostChange;
+    const auto numEvents = events.size (&events);
+
+    for (std::uint32_t i = 0; i < numEvents; ++i)
+    {
+        const auto* header = events.get (&events, i);
+
+        if (header == nullptr || header->spaceId != ClapAbi::coreEventSpaceId
+            || header->type != ClapAbi::eventParamValue || header->size < sizeof (ClapAbi::EventParamValue))
+            continue;
+
+        const auto& event = *reinterpret_cast<const ClapAbi::EventParamValue*> (header);
+        const auto* entry = find (event.paramId);
+
+        if (entry == nullptr || ! std::isfinite (event.value))
+            continue;
+
+        // As JUCE's own wrappers do: the value first, then everyone who follows the parameter
+        // (the processor's raw values among them).
+        auto& parameter = *entry->parameter;
+        const auto normalised = parameter.convertTo0to1 ((float) event.value);
+        parameter.setValue (normalised);
+        parameter.sendValueChangedMessageToListeners (normalised);
+    }
+}
+
+void ClapParameters::sendEditorChanges (const ClapAbi::OutputEvents& events)
+{
+    const auto pending = editorChangeFifo.read (editorChangeFifo.getNumReady());
+
+    const auto send = [&] (int start, int size)
+    {
+        for (int i = start; i < start + size; ++i)
+        {
+            const auto& change = editorChanges[(size_t) i];
+            const auto& entry = entries[(size_t) change.parameterIndex];
+
+            if (change.kind == ChangeKind::value)
+            {
+                ClapAbi::EventParamValue event {};
+                event.header = { sizeof (event), 0, ClapAbi::coreEventSpaceId, ClapAbi::eventParamValue, 0 };
+                event.paramId = entry.id;
+                event.noteId = -1;
+                event.portIndex = event.channel = event.key = -1;
+                event.value = entry.parameter->convertFrom0to1 (entry.parameter->getValue());
+                events.tryPush (&events, &event.header);
+            }
+            else
+            {
+                ClapAbi::EventParamGesture event {};
+                const auto type = change.kind == ChangeKind::gestureBegin ? ClapAbi::eventParamGestureBegin
+                                                                          : ClapAbi::eventParamGestureEnd;
+                event.header = { sizeof (event), 0, ClapAbi::coreEventSpaceId, type, 0 };
+                event.paramId = entry.id;
+                events.tryPush (&events, &event.header);
+            }
+        }
+    };
+
+    send (pending.startIndex1, pending.blockSize1);
+    send (pending.startIndex2, pending.blockSize2);
+}
+
+void ClapParameters::queueEditorChange (int parameterIndex, ChangeKind kind)
+{
+    if (! juce::isPositiveAndBelow (parameterIndex, (int) entries.size()))
+        return;
+
+    const auto slots = editorChangeFifo.write (1);
+
+    if (slots.blockSize1 > 0)
+        editorChanges[(size_t) slots.startIndex1] = { parameterIndex, kind };
+}
+
+//==============================================================================
+bool ClapParameters::isApplyingHostChange() noexcept   { return applyingHostChange; }
+
+ClapParameters::ScopedHostChange::ScopedHostChange()    { applyingHostChange = true; }
+ClapParameters::ScopedHostChange::~ScopedHostChange()   { applyingHostChange = false; }
+
+//==============================================================================
+// The params extension
+namespace
+{
+std::uint32_t countParams (const ClapAbi::Plugin* plugin)
+{
+    return ClapPlugin::from (plugin).getParameters().count();
+}
+
+bool getParamInfo (const ClapAbi::Plugin* plugin, std::uint32_t index, ClapAbi::ParamInfo* info)
+{
+    return info != nullptr && ClapPlugin::from (plugin).getParameters().getInfo (index, *info);
+}
+
+bool getParamValue (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, double* value)
+{
+    return value != nullptr && ClapPlugin::from (plugin).getParameters().getPlainValue (id, *value);
+}
+
+bool paramValueToText (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, double value, char* display, std::uint32_t capacity)
+{
+    return ClapPlugin::from (plugin).getParameters().valueToText (id, value, display, capacity);
+}
+
+bool paramTextToValue (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, const char* display, double* value)
+{
+    return value != nullptr && ClapPlugin::from (plugin).getParameters().textToValue (id, display, *value);
+}
+
+// The host's way to exchange values while no block runs: the same two directions as a block.
+void flushParams (const ClapAbi::Plugin* plugin, const ClapAbi::InputEvents* in, const ClapAbi::OutputEvents* out)
+{
+    auto& parameters = ClapPlugin::from (plugin).getParameters();
+
+    if (in != nullptr)
+        parameters.applyHostEvents (*in);
+
+    if (out != nullptr)
+        parameters.sendEditorChanges (*out);
+}
+}
+
+const ClapAbi::PluginParams ClapExtensions::params { countParams, getParamInfo, getParamValue,
+                                                     paramValueToText, paramTextToValue, flushParams };

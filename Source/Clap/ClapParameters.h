@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ClapInterface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <vector>
+
+//==============================================================================
+/** The processor's parameters as CLAP shows them: plain values (a knob's 0 to 10, a choice's
+    index), IDs that never change (the same numbers JUCE's VST3 wrapper gives them), and the two
+    directions of change: values the host sends with a block or a flush, and changes made in the
+    editor, which travel back to the host as events at its next process or flush.
+*/
+class ClapParameters final
+{
+public:
+    explicit ClapParameters (juce::AudioProcessor& processor);
+
+    std::uint32_t count() const noexcept   { return (std::uint32_t) entries.size(); }
+    bool getInfo (std::uint32_t index, ClapAbi::ParamInfo& info) const;
+    bool getPlainValue (ClapAbi::ClapId id, double& value) const;
+    bool valueToText (ClapAbi::ClapId id, double plainValue, char* display, std::uint32_t capacity) const;
+    bool textToValue (ClapAbi::ClapId id, const char* display, double& plainValue) const;
+
+    /** Applies every parameter value among the events, in order. Real-time safe. */
+    void applyHostEvents (const ClapAbi::InputEvents& events);
+
+    /** Hands the host the editor's changes queued since the last call. Real-time safe. */
+    void sendEditorChanges (const ClapAbi::OutputEvents& events);
+
+    enum class ChangeKind { value, gestureBegin, gestureEnd };
+
+    /** Queues a change the user made in the editor (message thread); a full queue drops it. */
+    void queueEditorChange (int parameterIndex, ChangeKind kind);
+
+    /** True on a thread that is applying the host's own values right now: those changes must
+        not be echoed back to the host as if the user had made them. */
+    static bool isApplyingHostChange() noexcept;
+
+    /** Marks the current thread as applying host values while it lives. */
+    struct ScopedHostChange
+    {
+        ScopedHostChange();
+        ~ScopedHostChange();
+    };
+
+private:
+    struct Entry
+    {
+        juce::RangedAudioParameter* parameter;
+        ClapAbi::ClapId id;
+        bool isBypass;
+    };
+
+    const Entry* find (ClapAbi::ClapId id) const noexcept;
+
+    std::vector<Entry> entries;
+
+    struct EditorChange
+    {
+        int parameterIndex;
+        ChangeKind kind;
+    };
+
+    juce::AbstractFifo editorChangeFifo { 256 };
+    std::array<EditorChange, 256> editorChanges;
+};

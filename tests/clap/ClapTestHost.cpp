@@ -1,0 +1,323 @@
+#include "ClapTestHost.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+
+namespace
+{
+/** A host's list of events for one block or flush, as the plug-in reads it. */
+class InputEventList final
+{
+public:
+    explicit InputEventList (const ParameterChanges& changes)
+    {
+        for (const auto& [id, value] : changes)
+        {
+            ClapAbi::EventParamValue event {};
+            event.header = { sizeof (event), 0, ClapAbi::coreEventSpaceId, ClapAbi::eventParamValue, 0 };
+            event.paramId = id;
+            event.noteId = -1;
+            event.portIndex = event.channel = event.key = -1;
+            event.value = value;
+            events.push_back (event);
+        }
+    }
+
+    const ClapAbi::InputEvents* get() const noexcept   { return &list; }
+
+private:
+    static std::uint32_t size (const ClapAbi::InputEvents* list)
+    {
+        return (std::uint32_t) static_cast<const InputEventList*> (list->context)->events.size();
+    }
+
+    static const ClapAbi::EventHeader* getEvent (const ClapAbi::InputEvents* list, std::uint32_t index)
+    {
+        const auto& events = static_cast<const InputEventList*> (list->context)->events;
+        return index < events.size() ? &events[index].header : nullptr;
+    }
+
+    std::vector<ClapAbi::EventParamValue> events;
+    ClapAbi::InputEvents list { this, size, getEvent };
+};
+
+/** Takes every event the plug-in sends; the tests only look at whether its values arrive. */
+class OutputEventList final
+{
+public:
+    const ClapAbi::OutputEvents* get() const noexcept   { return &list; }
+
+private:
+    static bool tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event) { return event != nullptr; }
+
+    ClapAbi::OutputEvents list { this, tryPush };
+};
+}
+
+//==============================================================================
+const ClapAbi::HostThreadCheck ClapTestHost::threadCheck {
+    [] (const ClapAbi::Host* h) { return std::this_thread::get_id() == from (h).mainThread && ! from (h).isInAudioCallback; },
+    [] (const ClapAbi::Host* h) { return from (h).isInAudioCallback; }
+};
+
+const ClapAbi::HostParams ClapTestHost::params {
+    [] (const ClapAbi::Host* h, std::uint32_t flags) { from (h).checkMainThread(); if (flags & ClapAbi::paramRescanValues) ++from (h).valueRescans; },
+    [] (const ClapAbi::Host* h, ClapAbi::ClapId, std::uint32_t) { from (h).checkMainThread(); },
+    [] (const ClapAbi::Host* h) { ++from (h).flushRequests; }
+};
+
+const ClapAbi::HostState ClapTestHost::state {
+    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); }
+};
+
+const ClapAbi::HostLatency ClapTestHost::latency {
+    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); ++from (h).latencyChanges; }
+};
+
+const ClapAbi::HostGui ClapTestHost::gui {
+    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); },
+    [] (const ClapAbi::Host* h, std::uint32_t width, std::uint32_t height) { from (h).resizeRequests.emplace_back (width, height); return true; },
+    [] (const ClapAbi::Host*) { return false; },
+    [] (const ClapAbi::Host*) { return false; },
+    [] (const ClapAbi::Host*, bool) {}
+};
+
+const ClapAbi::HostTimerSupport ClapTestHost::timerSupport {
+    [] (const ClapAbi::Host* h, std::uint32_t periodMs, ClapAbi::ClapId* id)
+    {
+        auto& self = from (h);
+        self.checkMainThread();
+        *id = self.nextTimerId++;
+        self.timers[*id] = periodMs;
+        return true;
+    },
+    [] (const ClapAbi::Host* h, ClapAbi::ClapId id) { from (h).checkMainThread(); return from (h).timers.erase (id) == 1; }
+};
+
+const ClapAbi::HostPosixFdSupport ClapTestHost::posixFdSupport {
+    [] (const ClapAbi::Host* h, int fd, std::uint32_t) { from (h).checkMainThread(); return from (h).registeredFds.insert (fd).second; },
+    [] (const ClapAbi::Host* h, int fd, std::uint32_t) { from (h).checkMainThread(); return from (h).registeredFds.count (fd) == 1; },
+    [] (const ClapAbi::Host* h, int fd) { from (h).checkMainThread(); return from (h).registeredFds.erase (fd) == 1; }
+};
+
+const void* ClapTestHost::getHostExtension (const ClapAbi::Host* h, const char* extensionId)
+{
+    const auto& self = from (h);
+    const auto is = [extensionId] (const char* id) { return std::strcmp (extensionId, id) == 0; };
+
+    if (is (ClapAbi::threadCheckExtensionId))     return &threadCheck;
+    if (is (ClapAbi::paramsExtensionId))          return &params;
+    if (is (ClapAbi::stateExtensionId))           return &state;
+    if (is (ClapAbi::latencyExtensionId))         return &latency;
+    if (is (ClapAbi::guiExtensionId))             return &gui;
+    if (is (ClapAbi::timerSupportExtensionId))    return self.offers.timerSupport ? &timerSupport : nullptr;
+    if (is (ClapAbi::posixFdSupportExtensionId))  return self.offers.posixFdSupport ? &posixFdSupport : nullptr;
+    return nullptr;
+}
+
+void ClapTestHost::checkMainThread()
+{
+    if (std::this_thread::get_id() != mainThread || isInAudioCallback)
+        wrongThreadCall = true;
+}
+
+//==============================================================================
+ClapTestHost::ClapTestHost (const ClapModule& module, HostOffers offersIn)
+    : host { ClapAbi::implementedVersion, this, "PELLMORA test host", "Marrowfield Audio", "", "0.1.0",
+             getHostExtension,
+             [] (const ClapAbi::Host* h) { ++from (h).restartRequests; },
+             [] (const ClapAbi::Host*) {},
+             [] (const ClapAbi::Host* h) { from (h).callbackRequested = true; } },
+      offers (offersIn)
+{
+    const auto& factory = module.getFactory();
+    const auto* descriptor = factory.getPluginDescriptor (&factory, 0);
+
+    if (descriptor == nullptr)
+        throw std::runtime_error ("the factory describes no plug-in");
+
+    plugin = factory.createPlugin (&factory, &host, descriptor->id);
+
+    if (plugin == nullptr)
+        throw std::runtime_error ("the factory creates no plug-in");
+
+    if (! plugin->init (plugin))
+    {
+        plugin->destroy (plugin);
+        throw std::runtime_error ("the plug-in does not initialise");
+    }
+}
+
+ClapTestHost::~ClapTestHost()
+{
+    deactivate();
+    plugin->destroy (plugin);
+}
+
+//==============================================================================
+std::vector<ClapAbi::ParamInfo> ClapTestHost::getParameterInfos() const
+{
+    const auto& extension = getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId);
+    std::vector<ClapAbi::ParamInfo> infos (extension.count (plugin));
+
+    for (std::uint32_t i = 0; i < infos.size(); ++i)
+        if (! extension.getInfo (plugin, i, &infos[i]))
+            throw std::runtime_error ("no info for parameter " + std::to_string (i));
+
+    return infos;
+}
+
+ClapAbi::ClapId ClapTestHost::getParameterId (const char* name) const
+{
+    for (const auto& info : getParameterInfos())
+        if (std::strcmp (info.name, name) == 0)
+            return info.id;
+
+    throw std::runtime_error (std::string ("no parameter named ") + name);
+}
+
+double ClapTestHost::getValue (ClapAbi::ClapId id) const
+{
+    double value = 0.0;
+
+    if (! getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId).getValue (plugin, id, &value))
+        throw std::runtime_error ("no value for parameter " + std::to_string (id));
+
+    return value;
+}
+
+std::vector<double> ClapTestHost::getValues() const
+{
+    std::vector<double> values;
+
+    for (const auto& info : getParameterInfos())
+        values.push_back (getValue (info.id));
+
+    return values;
+}
+
+void ClapTestHost::flush (const ParameterChanges& changes) const
+{
+    const InputEventList in (changes);
+    const OutputEventList out;
+    getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId).flush (plugin, in.get(), out.get());
+}
+
+//==============================================================================
+bool ClapTestHost::activate (double sampleRate, std::uint32_t maxFrames)
+{
+    active = plugin->activate (plugin, sampleRate, 1, maxFrames) && plugin->startProcessing (plugin);
+    return active;
+}
+
+void ClapTestHost::deactivate()
+{
+    if (! active)
+        return;
+
+    plugin->stopProcessing (plugin);
+    plugin->deactivate (plugin);
+    active = false;
+}
+
+std::int32_t ClapTestHost::process (std::vector<float*> input, std::vector<float*> output, std::uint32_t framesCount,
+                                    const ParameterChanges& changes)
+{
+    ClapAbi::AudioBuffer inputBuffer { input.data(), nullptr, (std::uint32_t) input.size(), 0, 0 };
+    ClapAbi::AudioBuffer outputBuffer { output.data(), nullptr, (std::uint32_t) output.size(), 0, 0 };
+    const InputEventList in (changes);
+    const OutputEventList out;
+
+    const ClapAbi::Process block { -1, framesCount, nullptr, &inputBuffer, &outputBuffer, 1, 1, in.get(), out.get() };
+
+    isInAudioCallback = true;
+    const auto status = plugin->process (plugin, &block);
+    isInAudioCallback = false;
+    return status;
+}
+
+//==============================================================================
+namespace
+{
+struct ByteSink
+{
+    std::vector<std::uint8_t> bytes;
+};
+
+struct ByteSource
+{
+    const std::vector<std::uint8_t>& bytes;
+    std::size_t chunkSize;
+    std::int64_t failAfter;
+    std::size_t position = 0;
+};
+}
+
+std::vector<std::uint8_t> ClapTestHost::saveState() const
+{
+    ByteSink sink;
+    const ClapAbi::OutputStream stream { &sink, [] (const ClapAbi::OutputStream* s, const void* buffer, std::uint64_t size) -> std::int64_t
+    {
+        // Takes at most 100 bytes a call, as a host with a small buffer would.
+        auto& target = static_cast<ByteSink*> (s->context)->bytes;
+        const auto taken = std::min<std::uint64_t> (size, 100);
+        target.insert (target.end(), static_cast<const std::uint8_t*> (buffer), static_cast<const std::uint8_t*> (buffer) + taken);
+        return (std::int64_t) taken;
+    } };
+
+    if (! getExtension<ClapAbi::PluginState> (ClapAbi::stateExtensionId).save (plugin, &stream))
+        throw std::runtime_error ("the plug-in did not save its state");
+
+    return sink.bytes;
+}
+
+bool ClapTestHost::loadState (const std::vector<std::uint8_t>& bytes, std::size_t chunkSize, std::int64_t failAfter) const
+{
+    ByteSource source { bytes, chunkSize, failAfter };
+    const ClapAbi::InputStream stream { &source, [] (const ClapAbi::InputStream* s, void* buffer, std::uint64_t size) -> std::int64_t
+    {
+        auto& from = *static_cast<ByteSource*> (s->context);
+
+        if (from.failAfter >= 0 && (std::int64_t) from.position >= from.failAfter)
+            return -1;
+
+        const auto count = std::min<std::uint64_t> ({ size, from.chunkSize, from.bytes.size() - from.position });
+        std::memcpy (buffer, from.bytes.data() + from.position, count);
+        from.position += count;
+        return (std::int64_t) count;
+    } };
+
+    return getExtension<ClapAbi::PluginState> (ClapAbi::stateExtensionId).load (plugin, &stream);
+}
+
+//==============================================================================
+void ClapTestHost::pumpEvents (int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
+
+    do
+    {
+        std::vector<pollfd> descriptors;
+
+        for (const auto fd : registeredFds)
+            descriptors.push_back ({ fd, POLLIN, 0 });
+
+        poll (descriptors.data(), descriptors.size(), 5);
+
+        for (const auto& descriptor : descriptors)
+            if ((descriptor.revents & (POLLIN | POLLERR | POLLHUP)) != 0)
+                getExtension<ClapAbi::PluginPosixFdSupport> (ClapAbi::posixFdSupportExtensionId)
+                    .onFd (plugin, descriptor.fd, ClapAbi::fdRead);
+
+        const auto timerIds = timers;
+
+        for (const auto& timer : timerIds)
+            getExtension<ClapAbi::PluginTimerSupport> (ClapAbi::timerSupportExtensionId).onTimer (plugin, timer.first);
+
+        if (std::exchange (callbackRequested, false))
+            plugin->onMainThread (plugin);
+    }
+    while (std::chrono::steady_clock::now() < end);
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ClapModule.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+/** Parameter values a host sends with a block or a flush: (parameter ID, plain value). */
+using ParameterChanges = std::vector<std::pair<ClapAbi::ClapId, double>>;
+
+/** The ways a host may offer to run a plug-in's events from its own loop. */
+struct HostOffers
+{
+    bool posixFdSupport = true;
+    bool timerSupport = true;
+};
+
+//==============================================================================
+/** A small CLAP host of our own over the ABI, with one instance of the module's plug-in. It
+    offers what a Linux host offers: thread-check, params, state, latency, gui, timer-support
+    and posix-fd-support, records what the plug-in asks of it, and runs the plug-in's share of
+    its event loop in pumpEvents. The thread that creates it is the host's main thread.
+*/
+class ClapTestHost final
+{
+public:
+    explicit ClapTestHost (const ClapModule& module, HostOffers offers = {});
+    ~ClapTestHost();
+
+    ClapTestHost (const ClapTestHost&) = delete;
+    ClapTestHost& operator= (const ClapTestHost&) = delete;
+
+    const ClapAbi::Plugin& getPlugin() const noexcept   { return *plugin; }
+
+    /** The plug-in's extension of that ID; throws std::runtime_error when it has none. */
+    template <typename Extension>
+    const Extension& getExtension (const char* extensionId) const
+    {
+        if (const auto* extension = static_cast<const Extension*> (plugin->getExtension (plugin, extensionId)))
+            return *extension;
+
+        throw std::runtime_error (std::string ("the plug-in has no ") + extensionId);
+    }
+
+    //==============================================================================
+    std::vector<ClapAbi::ParamInfo> getParameterInfos() const;
+    ClapAbi::ClapId getParameterId (const char* name) const;
+    double getValue (ClapAbi::ClapId id) const;
+    std::vector<double> getValues() const;
+
+    /** Hands values over through params.flush, as a host does while nothing is processing. */
+    void flush (const ParameterChanges& changes) const;
+
+    //==============================================================================
+    bool activate (double sampleRate, std::uint32_t maxFrames);
+    void deactivate();
+
+    /** Processes one block from `input` into `output` (the same buffers: in place), sending
+        `changes` with it. Every channel pointer must hold framesCount samples. */
+    std::int32_t process (std::vector<float*> input, std::vector<float*> output, std::uint32_t framesCount,
+                          const ParameterChanges& changes = {});
+
+    //==============================================================================
+    std::vector<std::uint8_t> saveState() const;
+
+    /** Offers `bytes` in reads of at most `chunkSize` bytes; `failAfter` bytes, when given,
+        end the stream with a read error instead. */
+    bool loadState (const std::vector<std::uint8_t>& bytes, std::size_t chunkSize = 1000,
+                    std::int64_t failAfter = -1) const;
+
+    //==============================================================================
+    /** Runs what the plug-in registered with the host's loop: descriptors that are ready, timers,
+        and a main-thread callback it asked for. Returns after about `milliseconds`. */
+    void pumpEvents (int milliseconds);
+
+    //==============================================================================
+    // What the plug-in asked of the host.
+    std::set<int> registeredFds;
+    std::map<ClapAbi::ClapId, std::uint32_t> timers;
+    int latencyChanges = 0, restartRequests = 0, valueRescans = 0, flushRequests = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
+    bool callbackRequested = false;
+    bool wrongThreadCall = false;
+
+    // Only process and an active plug-in's flush run on the "audio thread".
+    bool isInAudioCallback = false;
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+
+private:
+    ClapAbi::Host host;
+    HostOffers offers;
+    const ClapAbi::Plugin* plugin = nullptr;
+    ClapAbi::ClapId nextTimerId = 1;
+    bool active = false;
+
+    static ClapTestHost& from (const ClapAbi::Host* host) { return *static_cast<ClapTestHost*> (host->hostData); }
+    static const void* getHostExtension (const ClapAbi::Host*, const char* extensionId);
+
+    void checkMainThread();
+
+    static const ClapAbi::HostThreadCheck threadCheck;
+    static const ClapAbi::HostParams params;
+    static const ClapAbi::HostState state;
+    static const ClapAbi::HostLatency latency;
+    static const ClapAbi::HostGui gui;
+    static const ClapAbi::HostTimerSupport timerSupport;
+    static const ClapAbi::HostPosixFdSupport posixFdSupport;
+};
