@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, builds the VST3 and LV2 plug-ins, the standalone app and the
+# Installs the build dependencies, builds the VST3, LV2 and CLAP plug-ins, the standalone app and the
 # factory presets, installs them for this user where Linux hosts and desktops look for them, and
 # renders the demo phrase through one factory preset of each amp voice.
 set -euo pipefail
@@ -10,7 +10,7 @@ build="$root/build"
 "$root/scripts/install-deps.sh"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target Pellmora_VST3 Pellmora_LV2 Pellmora_Standalone PellmoraFactoryPresets pellmora-render -j2
+cmake --build "$build" --target Pellmora_VST3 Pellmora_LV2 Pellmora_CLAP Pellmora_Standalone PellmoraFactoryPresets pellmora-render -j2
 
 artefacts="$build/Pellmora_artefacts/Release"
 presets="$HOME/.vst3/presets/Marrowfield Audio/PELLMORA"
@@ -26,6 +26,9 @@ install_folder ()
 
 install_folder "$artefacts/VST3/PELLMORA.vst3" "$HOME/.vst3"
 install_folder "$artefacts/LV2/PELLMORA.lv2" "$HOME/.lv2"
+# The CLAP is one file; its responses go in the PELLMORA folder beside it.
+install_folder "$artefacts/CLAP/PELLMORA" "$HOME/.clap"
+install -m 755 "$artefacts/CLAP/PELLMORA.clap" "$HOME/.clap/PELLMORA.clap"
 rm -rf "$presets" && mkdir -p "$presets" && cp "$build/presets/"*.vstpreset "$presets/"
 
 # The app finds its responses in ../share/pellmora beside the bin folder it runs from.
@@ -41,6 +44,7 @@ cat <<DONE
 Installed:
   VST3 plug-in     $HOME/.vst3/PELLMORA.vst3
   LV2 plug-in      $HOME/.lv2/PELLMORA.lv2
+  CLAP plug-in     $HOME/.clap/PELLMORA.clap  (responses in $HOME/.clap/PELLMORA/ir sounds)
   VST3 presets     $presets
   standalone app   $HOME/.local/bin/pellmora  (responses in $app_data/ir sounds)
   desktop entry    $HOME/.local/share/applications/pellmora.desktop

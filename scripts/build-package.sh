@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package build-package/pellmora_<version>_amd64.deb: the VST3 and LV2 plug-ins,
+# Builds the Debian package build-package/pellmora_<version>_amd64.deb: the VST3, LV2 and CLAP plug-ins,
 # the standalone app, its desktop entry and icon, and the factory presets, installed under /usr.
 # The package build searches no folder of this machine: its development folder is the package's
 # own /usr/share/pellmora. Extra arguments go to CMake.

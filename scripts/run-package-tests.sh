@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it the way a user gets it: its file list, lintian (no
 # errors), no path of the build machine inside its binaries, and the plug-ins and the app run
 # from an unpacked copy: the VST3 bundle and the presets through our VST3 host tests, the LV2
-# bundle through the lilv tests, the app started and closed on a virtual display.
+# bundle through the lilv tests, the CLAP through our CLAP host tests and Qtractor's scanner, the
+# app started and closed on a virtual display.
 # Runs after scripts/run-tests.sh, whose build-tests/ holds the test programs.
 set -euo pipefail
 
@@ -56,5 +57,9 @@ filter="*"
     PELLMORA_PRESET_FOLDER="$usr/share/vst3/presets/Marrowfield Audio/PELLMORA" \
     ./PellmoraHostTests --gtest_filter="$filter" --gtest_brief=1)
 (cd "$tests/lv2" && PELLMORA_LV2_BUNDLE="$usr/lib/lv2/PELLMORA.lv2" ./PellmoraLv2Tests --gtest_filter="$filter" --gtest_brief=1)
+(cd "$tests/clap" && PELLMORA_CLAP_FILE="$usr/lib/clap/PELLMORA.clap" PELLMORA_VST3_BUNDLE="$usr/lib/vst3/PELLMORA.vst3" \
+    xvfb-run -a ./PellmoraClapTests --gtest_filter="$filter" --gtest_brief=1)
+(cd "$tests/clap" && PELLMORA_CLAP_FILE="$usr/lib/clap/PELLMORA.clap" ./PellmoraClapRealtimeTests --gtest_brief=1)
+"$root/tests/clap/qtractor-scans.sh" "$usr/lib/clap/PELLMORA.clap"
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
 echo "package checks passed: $deb"

@@ -5,55 +5,34 @@
 #include <cstring>
 #include <poll.h>
 
-namespace
+InputEventList::InputEventList (const ParameterChanges& changes)
 {
-/** A host's list of events for one block or flush, as the plug-in reads it. */
-class InputEventList final
+    for (const auto& [id, value] : changes)
+    {
+        ClapAbi::EventParamValue event {};
+        event.header = { sizeof (event), 0, ClapAbi::coreEventSpaceId, ClapAbi::eventParamValue, 0 };
+        event.paramId = id;
+        event.noteId = -1;
+        event.portIndex = event.channel = event.key = -1;
+        event.value = value;
+        events.push_back (event);
+    }
+}
+
+std::uint32_t InputEventList::size (const ClapAbi::InputEvents* list)
 {
-public:
-    explicit InputEventList (const ParameterChanges& changes)
-    {
-        for (const auto& [id, value] : changes)
-        {
-            ClapAbi::EventParamValue event {};
-            event.header = { sizeof (event), 0, ClapAbi::coreEventSpaceId, ClapAbi::eventParamValue, 0 };
-            event.paramId = id;
-            event.noteId = -1;
-            event.portIndex = event.channel = event.key = -1;
-            event.value = value;
-            events.push_back (event);
-        }
-    }
+    return (std::uint32_t) static_cast<const InputEventList*> (list->context)->events.size();
+}
 
-    const ClapAbi::InputEvents* get() const noexcept   { return &list; }
-
-private:
-    static std::uint32_t size (const ClapAbi::InputEvents* list)
-    {
-        return (std::uint32_t) static_cast<const InputEventList*> (list->context)->events.size();
-    }
-
-    static const ClapAbi::EventHeader* getEvent (const ClapAbi::InputEvents* list, std::uint32_t index)
-    {
-        const auto& events = static_cast<const InputEventList*> (list->context)->events;
-        return index < events.size() ? &events[index].header : nullptr;
-    }
-
-    std::vector<ClapAbi::EventParamValue> events;
-    ClapAbi::InputEvents list { this, size, getEvent };
-};
-
-/** Takes every event the plug-in sends; the tests only look at whether its values arrive. */
-class OutputEventList final
+const ClapAbi::EventHeader* InputEventList::getEvent (const ClapAbi::InputEvents* list, std::uint32_t index)
 {
-public:
-    const ClapAbi::OutputEvents* get() const noexcept   { return &list; }
+    const auto& events = static_cast<const InputEventList*> (list->context)->events;
+    return index < events.size() ? &events[index].header : nullptr;
+}
 
-private:
-    static bool tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event) { return event != nullptr; }
-
-    ClapAbi::OutputEvents list { this, tryPush };
-};
+bool OutputEventList::tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event)
+{
+    return event != nullptr;
 }
 
 //==============================================================================

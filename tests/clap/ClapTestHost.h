@@ -14,6 +14,37 @@
 /** Parameter values a host sends with a block or a flush: (parameter ID, plain value). */
 using ParameterChanges = std::vector<std::pair<ClapAbi::ClapId, double>>;
 
+/** A host's list of events for one block or flush, as the plug-in reads it. */
+class InputEventList final
+{
+public:
+    explicit InputEventList (const ParameterChanges& changes = {});
+
+    InputEventList (const InputEventList&) = delete;
+    InputEventList& operator= (const InputEventList&) = delete;
+
+    const ClapAbi::InputEvents* get() const noexcept   { return &list; }
+
+private:
+    static std::uint32_t size (const ClapAbi::InputEvents*);
+    static const ClapAbi::EventHeader* getEvent (const ClapAbi::InputEvents*, std::uint32_t index);
+
+    std::vector<ClapAbi::EventParamValue> events;
+    ClapAbi::InputEvents list { this, size, getEvent };
+};
+
+/** Accepts every event the plug-in sends and keeps none: no test moves a control in the editor. */
+class OutputEventList final
+{
+public:
+    const ClapAbi::OutputEvents* get() const noexcept   { return &list; }
+
+private:
+    static bool tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event);
+
+    ClapAbi::OutputEvents list { this, tryPush };
+};
+
 /** The ways a host may offer to run a plug-in's events from its own loop. */
 struct HostOffers
 {
