@@ -61,6 +61,38 @@ public:
         return sizes;
     }
 
+    /** A click of the first mouse button at (x, y) in the plug-in's window, delivered by the X
+        server as it delivers a user's. */
+    void clickInChild (int x, int y) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int numChildren = 0;
+
+        if (XQueryTree (display, window, &root, &parent, &children, &numChildren) == 0 || numChildren == 0)
+            throw std::runtime_error ("the plug-in has no window in ours");
+
+        const auto child = children[0];
+        XFree (children);
+
+        for (const auto type : { ButtonPress, ButtonRelease })
+        {
+            XEvent event {};
+            event.xbutton.type = type;
+            event.xbutton.display = display;
+            event.xbutton.window = child;
+            event.xbutton.root = root;
+            event.xbutton.time = CurrentTime;
+            event.xbutton.x = event.xbutton.x_root = x;
+            event.xbutton.y = event.xbutton.y_root = y;
+            event.xbutton.same_screen = True;
+            event.xbutton.button = Button1;
+            event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+            XSendEvent (display, child, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        }
+
+        XSync (display, False);
+    }
+
     ClapAbi::Window asClapWindow() const
     {
         ClapAbi::Window clapWindow {};
@@ -154,6 +186,36 @@ TEST (ClapEditor, RunsFromTheHostsTimerWhenTheHostWatchesNoDescriptors)
     ASSERT_TRUE (gui.setSize (&plugin, width, height));
     host.pumpEvents (300);
     EXPECT_EQ (window.getChildSizes(), (std::vector<std::pair<int, int>> { { (int) width, (int) height } }));
+    gui.destroy (&plugin);
+}
+
+TEST (ClapEditor, AClickOnAnAmpReachesTheHostAsOneGesture)
+{
+    const ClapModule module;
+    ClapTestHost host (module);
+    const auto& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
+    const auto& plugin = host.getPlugin();
+
+    const HostWindow window;
+    ASSERT_TRUE (gui.create (&plugin, "x11", false));
+    const auto parent = window.asClapWindow();
+    ASSERT_TRUE (gui.setParent (&plugin, &parent));
+    const auto [width, height] = adjust (gui, plugin, 600, 2000);
+    ASSERT_TRUE (gui.setSize (&plugin, width, height));
+    ASSERT_TRUE (gui.show (&plugin));
+    host.pumpEvents (300);
+
+    // The middle of the Hi-Gain picture, which sits at (691, 444) and is 230 × 243 on the faceplate.
+    window.clickInChild ((int) ((691.0 + 115.0) * width / 1023.0), (int) ((444.0 + 121.5) * height / 1537.0));
+    host.pumpEvents (300);
+    EXPECT_GE (host.flushRequests, 1) << "a change the user made must make the host ask for it";
+
+    const auto ampModel = host.getParameterId ("Amp Model");
+    EXPECT_EQ (host.flush(), (std::vector<SentEvent> { { ClapAbi::eventParamGestureBegin, ampModel, 0.0 },
+                                                       { ClapAbi::eventParamValue, ampModel, 2.0 },
+                                                       { ClapAbi::eventParamGestureEnd, ampModel, 0.0 } }));
+    EXPECT_EQ (host.getValue (ampModel), 2.0);
+    EXPECT_TRUE (host.flush().empty()) << "each change is sent once";
     gui.destroy (&plugin);
 }
 }

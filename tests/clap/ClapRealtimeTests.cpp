@@ -26,7 +26,7 @@ struct Block
         outputBuffer = { outputPointers.data(), nullptr, (std::uint32_t) channels, 0, 0 };
     }
 
-    ClapAbi::Process describe (const InputEventList& events, const OutputEventList& out)
+    ClapAbi::Process describe (const InputEventList& events, OutputEventList& out)
     {
         return { -1, blockSize, nullptr, &inputBuffer, &outputBuffer, 1, 1, events.get(), out.get() };
     }
@@ -57,7 +57,7 @@ TEST (ClapProcess, AllocatesNothingAndOpensNoFileWhileEveryParameterButTheCabine
     }
 
     Block block (2);
-    const OutputEventList out;
+    OutputEventList out;
     const auto& plugin = host.getPlugin();
 
     // Warm-up, as in the processor's own test: JUCE hands its first-block work over meanwhile.

@@ -30,9 +30,28 @@ const ClapAbi::EventHeader* InputEventList::getEvent (const ClapAbi::InputEvents
     return index < events.size() ? &events[index].header : nullptr;
 }
 
-bool OutputEventList::tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event)
+bool OutputEventList::tryPush (const ClapAbi::OutputEvents* list, const ClapAbi::EventHeader* event)
 {
-    return event != nullptr;
+    if (event == nullptr || event->spaceId != ClapAbi::coreEventSpaceId)
+        return false;
+
+    auto& sent = static_cast<OutputEventList*> (list->context)->sent;
+
+    if (event->type == ClapAbi::eventParamValue && event->size >= sizeof (ClapAbi::EventParamValue))
+    {
+        const auto& valueEvent = *reinterpret_cast<const ClapAbi::EventParamValue*> (event);
+        sent.push_back ({ event->type, valueEvent.paramId, valueEvent.value });
+        return true;
+    }
+
+    if ((event->type == ClapAbi::eventParamGestureBegin || event->type == ClapAbi::eventParamGestureEnd)
+        && event->size >= sizeof (ClapAbi::EventParamGesture))
+    {
+        sent.push_back ({ event->type, reinterpret_cast<const ClapAbi::EventParamGesture*> (event)->paramId, 0.0 });
+        return true;
+    }
+
+    return false;
 }
 
 //==============================================================================
@@ -177,11 +196,12 @@ std::vector<double> ClapTestHost::getValues() const
     return values;
 }
 
-void ClapTestHost::flush (const ParameterChanges& changes) const
+std::vector<SentEvent> ClapTestHost::flush (const ParameterChanges& changes) const
 {
     const InputEventList in (changes);
-    const OutputEventList out;
+    OutputEventList out;
     getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId).flush (plugin, in.get(), out.get());
+    return out.sent;
 }
 
 //==============================================================================

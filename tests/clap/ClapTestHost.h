@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -33,11 +34,35 @@ private:
     ClapAbi::InputEvents list { this, size, getEvent };
 };
 
-/** Accepts every event the plug-in sends and keeps none: no test moves a control in the editor. */
+/** An event the plug-in sent the host: a parameter's new value or the start or end of a gesture. */
+struct SentEvent
+{
+    std::uint16_t type;
+    ClapAbi::ClapId paramId;
+    double value;   // of a value event
+
+    bool operator== (const SentEvent& other) const
+    {
+        return type == other.type && paramId == other.paramId && value == other.value;
+    }
+};
+
+inline void PrintTo (const SentEvent& event, std::ostream* out)
+{
+    *out << "{ type " << event.type << ", parameter " << event.paramId << ", value " << event.value << " }";
+}
+
+/** Keeps every parameter event the plug-in sends. */
 class OutputEventList final
 {
 public:
+    OutputEventList() = default;
+    OutputEventList (const OutputEventList&) = delete;
+    OutputEventList& operator= (const OutputEventList&) = delete;
+
     const ClapAbi::OutputEvents* get() const noexcept   { return &list; }
+
+    std::vector<SentEvent> sent;
 
 private:
     static bool tryPush (const ClapAbi::OutputEvents*, const ClapAbi::EventHeader* event);
@@ -85,8 +110,9 @@ public:
     double getValue (ClapAbi::ClapId id) const;
     std::vector<double> getValues() const;
 
-    /** Hands values over through params.flush, as a host does while nothing is processing. */
-    void flush (const ParameterChanges& changes) const;
+    /** Hands values over through params.flush, as a host does while nothing is processing, and
+        returns the events the plug-in sent back. */
+    std::vector<SentEvent> flush (const ParameterChanges& changes = {}) const;
 
     //==============================================================================
     bool activate (double sampleRate, std::uint32_t maxFrames);
