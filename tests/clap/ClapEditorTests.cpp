@@ -105,35 +105,60 @@ public:
     Window window = 0;
 };
 
-std::pair<std::uint32_t, std::uint32_t> getSize (const ClapAbi::PluginGui& gui, const ClapAbi::Plugin& plugin)
+/** Our plug-in with its editor created and placed in a window of the host's. */
+struct EmbeddedEditor
 {
-    std::uint32_t width = 0, height = 0;
-    EXPECT_TRUE (gui.getSize (&plugin, &width, &height));
-    return { width, height };
-}
+    explicit EmbeddedEditor (HostOffers offers = {})
+        : host (module, offers)
+    {
+        const auto parent = window.asClapWindow();
 
-std::pair<std::uint32_t, std::uint32_t> adjust (const ClapAbi::PluginGui& gui, const ClapAbi::Plugin& plugin,
-                                                std::uint32_t width, std::uint32_t height)
-{
-    EXPECT_TRUE (gui.adjustSize (&plugin, &width, &height));
-    return { width, height };
-}
+        if (! gui.create (&plugin, ClapAbi::windowApiX11, false) || ! gui.setParent (&plugin, &parent))
+            throw std::runtime_error ("the editor could not be placed in the host's window");
+    }
 
-TEST (ClapEditor, IsEmbeddedInTheHostsWindowAndResizedWithItsShape)
+    ~EmbeddedEditor()   { gui.destroy (&plugin); }
+
+    EmbeddedEditor (const EmbeddedEditor&) = delete;
+    EmbeddedEditor& operator= (const EmbeddedEditor&) = delete;
+
+    std::pair<std::uint32_t, std::uint32_t> getSize() const
+    {
+        std::uint32_t width = 0, height = 0;
+        EXPECT_TRUE (gui.getSize (&plugin, &width, &height));
+        return { width, height };
+    }
+
+    std::pair<std::uint32_t, std::uint32_t> adjust (std::uint32_t width, std::uint32_t height) const
+    {
+        EXPECT_TRUE (gui.adjustSize (&plugin, &width, &height));
+        return { width, height };
+    }
+
+    const ClapModule module;
+    ClapTestHost host;
+    const ClapAbi::PluginGui& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
+    const ClapAbi::Plugin& plugin = host.getPlugin();
+    const HostWindow window;
+};
+
+TEST (ClapEditor, OffersEmbeddedX11WindowsOnly)
 {
     const ClapModule module;
-    ClapTestHost host (module);
+    const ClapTestHost host (module);
     const auto& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
     const auto& plugin = host.getPlugin();
 
     EXPECT_TRUE (gui.isApiSupported (&plugin, "x11", false));
     EXPECT_FALSE (gui.isApiSupported (&plugin, "wayland", false));
     EXPECT_FALSE (gui.isApiSupported (&plugin, "x11", true));
+    EXPECT_FALSE (gui.create (&plugin, "x11", true));
+}
 
-    const HostWindow window;
-    ASSERT_TRUE (gui.create (&plugin, "x11", false));
-    const auto parent = window.asClapWindow();
-    ASSERT_TRUE (gui.setParent (&plugin, &parent));
+TEST (ClapEditor, IsEmbeddedInTheHostsWindowAndResizedWithItsShape)
+{
+    EmbeddedEditor editor;
+    auto& [module, host, gui, plugin, window] = editor;
     ASSERT_TRUE (gui.show (&plugin));
     host.pumpEvents (300);
 
@@ -147,17 +172,17 @@ TEST (ClapEditor, IsEmbeddedInTheHostsWindowAndResizedWithItsShape)
     EXPECT_NEAR ((double) hints.aspectRatioWidth / hints.aspectRatioHeight, 1023.0 / 1537.0, 1.0e-4);
 
     // Too big, too small, and a shape of the host's own become the faceplate's shape within 400–1200 px.
-    const auto [largestWidth, largestHeight] = adjust (gui, plugin, 5000, 5000);
+    const auto [largestWidth, largestHeight] = editor.adjust (5000, 5000);
     EXPECT_EQ (largestWidth, 1200u);
     EXPECT_NEAR (largestHeight, 1200.0 * 1537.0 / 1023.0, 1.0);
-    EXPECT_EQ (adjust (gui, plugin, 100, 100).first, 400u);
-    const auto [width, height] = adjust (gui, plugin, 900, 900);
+    EXPECT_EQ (editor.adjust (100, 100).first, 400u);
+    const auto [width, height] = editor.adjust (900, 900);
     EXPECT_NEAR ((double) width / height, 1023.0 / 1537.0, 2.0e-3);
     EXPECT_LE (height, 900u);
 
     ASSERT_TRUE (gui.setSize (&plugin, width, height));
     host.pumpEvents (300);
-    EXPECT_EQ (getSize (gui, plugin), std::make_pair (width, height));
+    EXPECT_EQ (editor.getSize(), std::make_pair (width, height));
     EXPECT_EQ (window.getChildSizes(), (std::vector<std::pair<int, int>> { { (int) width, (int) height } }));
     EXPECT_TRUE (host.resizeRequests.empty()) << "a size the host set is not asked of it again";
 
@@ -170,37 +195,22 @@ TEST (ClapEditor, IsEmbeddedInTheHostsWindowAndResizedWithItsShape)
 
 TEST (ClapEditor, RunsFromTheHostsTimerWhenTheHostWatchesNoDescriptors)
 {
-    const ClapModule module;
-    ClapTestHost host (module, { false, true });
-    const auto& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
-    const auto& plugin = host.getPlugin();
-
-    const HostWindow window;
-    ASSERT_TRUE (gui.create (&plugin, "x11", false));
-    const auto parent = window.asClapWindow();
-    ASSERT_TRUE (gui.setParent (&plugin, &parent));
+    EmbeddedEditor editor ({ false, true });
+    auto& [module, host, gui, plugin, window] = editor;
     EXPECT_TRUE (host.registeredFds.empty());
     EXPECT_EQ (host.timers.size(), 1u);
 
-    const auto [width, height] = adjust (gui, plugin, 600, 2000);
+    const auto [width, height] = editor.adjust (600, 2000);
     ASSERT_TRUE (gui.setSize (&plugin, width, height));
     host.pumpEvents (300);
     EXPECT_EQ (window.getChildSizes(), (std::vector<std::pair<int, int>> { { (int) width, (int) height } }));
-    gui.destroy (&plugin);
 }
 
 TEST (ClapEditor, AClickOnAnAmpReachesTheHostAsOneGesture)
 {
-    const ClapModule module;
-    ClapTestHost host (module);
-    const auto& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
-    const auto& plugin = host.getPlugin();
-
-    const HostWindow window;
-    ASSERT_TRUE (gui.create (&plugin, "x11", false));
-    const auto parent = window.asClapWindow();
-    ASSERT_TRUE (gui.setParent (&plugin, &parent));
-    const auto [width, height] = adjust (gui, plugin, 600, 2000);
+    EmbeddedEditor editor;
+    auto& [module, host, gui, plugin, window] = editor;
+    const auto [width, height] = editor.adjust (600, 2000);
     ASSERT_TRUE (gui.setSize (&plugin, width, height));
     ASSERT_TRUE (gui.show (&plugin));
     host.pumpEvents (300);
@@ -216,6 +226,5 @@ TEST (ClapEditor, AClickOnAnAmpReachesTheHostAsOneGesture)
                                                        { ClapAbi::eventParamGestureEnd, ampModel, 0.0 } }));
     EXPECT_EQ (host.getValue (ampModel), 2.0);
     EXPECT_TRUE (host.flush().empty()) << "each change is sent once";
-    gui.destroy (&plugin);
 }
 }
