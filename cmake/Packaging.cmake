@@ -88,12 +88,12 @@ set (CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # JUCE opens the JACK library itself when it is there, so dpkg-shlibdeps cannot see it.
 set (CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2 | pipewire-jack")
 # CPack indents the extended description and turns the empty line into Debian's " ." itself.
-set (CPACK_DEBIAN_PACKAGE_DESCRIPTION "guitar amplifier plug-in (VST3, LV2) and standalone app
+set (CPACK_DEBIAN_PACKAGE_DESCRIPTION "guitar amplifier plug-in (VST3, LV2, CLAP) and standalone app
 PELLMORA turns a guitar signal into the sound of one of three amplifier voices,
 Clean, Full and Hi-Gain, shapes it with a Bass/Mid/Treble tone stack and plays
 it through one of eight speaker cabinets.
 
-This package holds the VST3 plug-in, the LV2 plug-in, the standalone app
+This package holds the VST3, LV2 and CLAP plug-ins, the standalone app
 'pellmora' (ALSA and JACK) and factory presets for VST3 hosts.")
 set (CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
