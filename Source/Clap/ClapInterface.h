@@ -405,14 +405,4 @@ struct HostPosixFdSupport
     bool (*modifyFd) (const Host*, int fd, std::uint32_t flags);
     bool (*unregisterFd) (const Host*, int fd);
 };
-
-//==============================================================================
-// thread-check: lets the plug-in tell the host's audio thread from its main thread
-inline constexpr char threadCheckExtensionId[] = "clap.thread-check";
-
-struct HostThreadCheck
-{
-    bool (*isMainThread) (const Host*);
-    bool (*isAudioThread) (const Host*);
-};
 } // namespace ClapAbi

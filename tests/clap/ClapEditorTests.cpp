@@ -218,7 +218,7 @@ TEST (ClapEditor, AClickOnAnAmpReachesTheHostAsOneGesture)
     // The middle of the Hi-Gain picture, which sits at (691, 444) and is 230 × 243 on the faceplate.
     window.clickInChild ((int) ((691.0 + 115.0) * width / 1023.0), (int) ((444.0 + 121.5) * height / 1537.0));
     host.pumpEvents (300);
-    EXPECT_GE (host.flushRequests, 1) << "a change the user made must make the host ask for it";
+    EXPECT_GE (host.flushRequests.load(), 1) << "a change the user made must make the host ask for it";
 
     const auto ampModel = host.getParameterId ("Amp Model");
     EXPECT_EQ (host.flush(), (std::vector<SentEvent> { { ClapAbi::eventParamGestureBegin, ampModel, 0.0 },

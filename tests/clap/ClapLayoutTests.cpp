@@ -135,7 +135,6 @@ const LayoutRow layoutRows[] {
     PELLMORA_SIZE (PluginPosixFdSupport, 8),
     PELLMORA_SIZE (HostPosixFdSupport, 24),
     PELLMORA_OFFSET (HostPosixFdSupport, modifyFd, 8), PELLMORA_OFFSET (HostPosixFdSupport, unregisterFd, 16),
-    PELLMORA_SIZE (HostThreadCheck, 16), PELLMORA_OFFSET (HostThreadCheck, isAudioThread, 8),
 };
 
 #undef PELLMORA_SIZE
@@ -165,7 +164,6 @@ TEST (ClapIdentifiers, AreThePublishedStrings)
         { ClapAbi::windowApiX11,                "x11" },
         { ClapAbi::timerSupportExtensionId,     "clap.timer-support" },
         { ClapAbi::posixFdSupportExtensionId,   "clap.posix-fd-support" },
-        { ClapAbi::threadCheckExtensionId,      "clap.thread-check" },
         { ClapAbi::portMono,                    "mono" },
         { ClapAbi::portStereo,                  "stereo" },
     };

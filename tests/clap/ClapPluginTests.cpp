@@ -201,7 +201,7 @@ TEST (ClapParameters, FlushSetsValuesWhileInactiveAndKeepsThemInRange)
     EXPECT_EQ (host.getValue (host.getParameterId ("Cab")), 6.0);
     EXPECT_EQ (host.getValue (host.getParameterId ("Volume")), 10.0);
     EXPECT_EQ (host.getValue (host.getParameterId ("Bass")), 5.0);
-    EXPECT_EQ (host.flushRequests, 0) << "the host's own values must not come back as the user's";
+    EXPECT_EQ (host.flushRequests.load(), 0) << "the host's own values must not come back as the user's";
     EXPECT_FALSE (host.wrongThreadCall);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 // The CLAP must sound exactly like the processor it wraps: the same settings, the same input and
 // the same blocks give the same samples, bit for bit, at every rate and block size a host uses.
@@ -120,19 +121,31 @@ TEST_P (ProcessingBesideTheClap, OutputEqualsTheProcessorsBitForBit)
     auto& output = run.channels == 1 ? hostInput : actual;
     const auto changes = toChanges (host, midRunChanges);
 
-    for (std::size_t block = 0, start = 0; block < blockSizes.size(); start += blockSizes[block++])
+    // Blocks run on an audio thread of the host's, as they do in a real host; JUCE's message
+    // thread stays the test's main thread.
+    std::thread audioThread ([&]
     {
-        std::vector<float*> in, out;
-
-        for (int channel = 0; channel < run.channels; ++channel)
+        for (std::size_t block = 0, start = 0; block < blockSizes.size(); start += blockSizes[block++])
         {
-            in.push_back (hostInput[(size_t) channel].data() + start);
-            out.push_back (output[(size_t) channel].data() + start);
-        }
+            std::vector<float*> in, out;
 
-        ASSERT_EQ (host.process (in, out, blockSizes[block], block == changeAtBlock ? changes : ParameterChanges()),
-                   ClapAbi::processContinue);
-    }
+            for (int channel = 0; channel < run.channels; ++channel)
+            {
+                in.push_back (hostInput[(size_t) channel].data() + start);
+                out.push_back (output[(size_t) channel].data() + start);
+            }
+
+            const auto status = host.process (in, out, blockSizes[block], block == changeAtBlock ? changes : ParameterChanges());
+
+            if (status != ClapAbi::processContinue)
+            {
+                ADD_FAILURE() << "block " << block << " was not processed";
+                return;
+            }
+        }
+    });
+
+    audioThread.join();
 
     for (int channel = 0; channel < run.channels; ++channel)
     {

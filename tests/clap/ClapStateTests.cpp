@@ -72,7 +72,7 @@ TEST (ClapState, RestoresIntoAFreshInstanceAndSavesTheSameBytesAgain)
     EXPECT_NE (host.getValues(), defaults);
     EXPECT_EQ (host.saveState(), saved);
     EXPECT_GE (host.valueRescans, 1) << "the host must learn that every value may have changed";
-    EXPECT_EQ (host.flushRequests, 0) << "restored values are not the user's changes";
+    EXPECT_EQ (host.flushRequests.load(), 0) << "restored values are not the user's changes";
     EXPECT_FALSE (host.wrongThreadCall);
 }
 

@@ -55,11 +55,6 @@ bool OutputEventList::tryPush (const ClapAbi::OutputEvents* list, const ClapAbi:
 }
 
 //==============================================================================
-const ClapAbi::HostThreadCheck ClapTestHost::threadCheck {
-    [] (const ClapAbi::Host* h) { return std::this_thread::get_id() == from (h).mainThread && ! from (h).isInAudioCallback; },
-    [] (const ClapAbi::Host* h) { return from (h).isInAudioCallback; }
-};
-
 const ClapAbi::HostParams ClapTestHost::params {
     [] (const ClapAbi::Host* h, std::uint32_t flags) { from (h).checkMainThread(); if (flags & ClapAbi::paramRescanValues) ++from (h).valueRescans; },
     [] (const ClapAbi::Host* h, ClapAbi::ClapId, std::uint32_t) { from (h).checkMainThread(); },
@@ -105,7 +100,6 @@ const void* ClapTestHost::getHostExtension (const ClapAbi::Host* h, const char* 
     const auto& self = from (h);
     const auto is = [extensionId] (const char* id) { return std::strcmp (extensionId, id) == 0; };
 
-    if (is (ClapAbi::threadCheckExtensionId))     return &threadCheck;
     if (is (ClapAbi::paramsExtensionId))          return &params;
     if (is (ClapAbi::stateExtensionId))           return &state;
     if (is (ClapAbi::latencyExtensionId))         return &latency;

@@ -2,6 +2,7 @@
 
 #include "ClapModule.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -79,9 +80,10 @@ struct HostOffers
 
 //==============================================================================
 /** A small CLAP host of our own over the ABI, with one instance of the module's plug-in. It
-    offers what a Linux host offers: thread-check, params, state, latency, gui, timer-support
-    and posix-fd-support, records what the plug-in asks of it, and runs the plug-in's share of
-    its event loop in pumpEvents. The thread that creates it is the host's main thread.
+    offers the extensions the plug-in asks a Linux host for: params, state, latency, gui,
+    timer-support and posix-fd-support, records what the plug-in asks of it (and any call made
+    off the main thread), and runs the plug-in's share of its event loop in pumpEvents. The
+    thread that creates it is the host's main thread.
 */
 class ClapTestHost final
 {
@@ -140,13 +142,14 @@ public:
     // What the plug-in asked of the host.
     std::set<int> registeredFds;
     std::map<ClapAbi::ClapId, std::uint32_t> timers;
-    int latencyChanges = 0, restartRequests = 0, valueRescans = 0, flushRequests = 0;
+    int latencyChanges = 0, restartRequests = 0, valueRescans = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
     bool callbackRequested = false;
-    bool wrongThreadCall = false;
 
-    // Only process and an active plug-in's flush run on the "audio thread".
-    bool isInAudioCallback = false;
+    // These may be touched from the host's audio thread too.
+    std::atomic<int> flushRequests { 0 };
+    std::atomic<bool> wrongThreadCall { false };
+    std::atomic<bool> isInAudioCallback { false };   // process may also run on the main thread
 
     const std::thread::id mainThread = std::this_thread::get_id();
 
@@ -162,7 +165,6 @@ private:
 
     void checkMainThread();
 
-    static const ClapAbi::HostThreadCheck threadCheck;
     static const ClapAbi::HostParams params;
     static const ClapAbi::HostState state;
     static const ClapAbi::HostLatency latency;
