@@ -1,5 +1,7 @@
 #include "ClapHostEventLoop.h"
 
+#include "ClapExtensions.h"
+
 #if JUCE_LINUX || JUCE_BSD
  #include <juce_events/native/juce_linux_EventLoopInternal.h>
 
@@ -147,8 +149,6 @@ void ClapHostEventLoop::onTimer (ClapAbi::ClapId) {}
 
 //==============================================================================
 // The two extensions through which the host runs our part of its loop.
-#include "ClapExtensions.h"
-
 namespace
 {
 void onTimer (const ClapAbi::Plugin*, ClapAbi::ClapId timerId)        { ClapHostEventLoop::onTimer (timerId); }
