@@ -277,7 +277,10 @@ bool ClapTestHost::loadState (const std::vector<std::uint8_t>& bytes, std::size_
             return -1;
 
         const auto count = std::min<std::uint64_t> ({ size, from.chunkSize, from.bytes.size() - from.position });
-        std::memcpy (buffer, from.bytes.data() + from.position, count);
+
+        if (count > 0)
+            std::memcpy (buffer, from.bytes.data() + from.position, count);
+
         from.position += count;
         return (std::int64_t) count;
     } };
