@@ -22,8 +22,6 @@ void copyText (const juce::String& text, char* destination, std::uint32_t capaci
     if (capacity > 0)
         text.copyToUTF8 (destination, capacity);
 }
-
-thread_local bool applyingHostChange = false;
 }
 
 //==============================================================================
@@ -130,7 +128,7 @@ bool ClapParameters::textToValue (ClapAbi::ClapId id, const char* display, doubl
 //==============================================================================
 void ClapParameters::applyHostEvents (const ClapAbi::InputEvents& events)
 {
-    const ScopedHostChange hostChange;
+    const ScopedHostChange hostChange (*this);
     const auto numEvents = events.size (&events);
 
     for (std::uint32_t i = 0; i < numEvents; ++i)
@@ -205,10 +203,21 @@ void ClapParameters::queueEditorChange (int parameterIndex, ChangeKind kind)
 }
 
 //==============================================================================
-bool ClapParameters::isApplyingHostChange() noexcept   { return applyingHostChange; }
+bool ClapParameters::isApplyingHostChange() const noexcept
+{
+    return hostChangeThread.load() == std::this_thread::get_id();
+}
 
-ClapParameters::ScopedHostChange::ScopedHostChange()    { applyingHostChange = true; }
-ClapParameters::ScopedHostChange::~ScopedHostChange()   { applyingHostChange = false; }
+ClapParameters::ScopedHostChange::ScopedHostChange (ClapParameters& parameters)
+    : owner (parameters),
+      previous (owner.hostChangeThread.exchange (std::this_thread::get_id()))
+{
+}
+
+ClapParameters::ScopedHostChange::~ScopedHostChange()
+{
+    owner.hostChangeThread = previous;
+}
 
 //==============================================================================
 // The params extension

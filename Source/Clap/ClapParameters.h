@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 //==============================================================================
@@ -35,15 +37,23 @@ public:
     /** Queues a change the user made in the editor (message thread); a full queue drops it. */
     void queueEditorChange (int parameterIndex, ChangeKind kind);
 
-    /** True on a thread that is applying the host's own values right now: those changes must
+    /** True on the thread that is applying the host's own values right now: those changes must
         not be echoed back to the host as if the user had made them. */
-    static bool isApplyingHostChange() noexcept;
+    bool isApplyingHostChange() const noexcept;
 
-    /** Marks the current thread as applying host values while it lives. */
-    struct ScopedHostChange
+    /** Marks the current thread as the one applying host values while it lives. */
+    class ScopedHostChange
     {
-        ScopedHostChange();
+    public:
+        explicit ScopedHostChange (ClapParameters& parameters);
         ~ScopedHostChange();
+
+        ScopedHostChange (const ScopedHostChange&) = delete;
+        ScopedHostChange& operator= (const ScopedHostChange&) = delete;
+
+    private:
+        ClapParameters& owner;
+        std::thread::id previous;
     };
 
 private:
@@ -63,6 +73,10 @@ private:
         int parameterIndex;
         ChangeKind kind;
     };
+
+    // A thread id rather than a thread_local flag: a module with thread-local storage cannot be
+    // unloaded and loaded again cleanly everywhere (LeakSanitizer trips over its stale slot).
+    std::atomic<std::thread::id> hostChangeThread {};
 
     juce::AbstractFifo editorChangeFifo { 256 };
     std::array<EditorChange, 256> editorChanges;

@@ -204,7 +204,7 @@ void ClapPlugin::requestParameterFlush()
 //==============================================================================
 void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float)
 {
-    if (ClapParameters::isApplyingHostChange())
+    if (parameters.isApplyingHostChange())
         return;
 
     parameters.queueEditorChange (index, ClapParameters::ChangeKind::value);
