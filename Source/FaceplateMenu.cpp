@@ -14,6 +14,9 @@ void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& proc
 {
     auto menu = buildFaceplateMenu (processor);
     menu.setLookAndFeel (&faceplate.getLookAndFeel());
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&faceplate)
+    // Opened inside the plug-in's window rather than as a window of its own, which some Linux
+    // hosts would stack behind theirs; four items fit in the smallest faceplate.
+    menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&faceplate)
+                                                  .withTargetComponent (&faceplate)
                                                   .withMousePosition());
 }
