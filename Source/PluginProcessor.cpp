@@ -539,7 +539,8 @@ void PellmoraAudioProcessor::switchAmpStage (bool toHighQuality, int ampModel, c
     for (int channel = 0; channel < numChannels; ++channel)
     {
         buffer.applyGainRamp (channel, 0, numSamples, 0.0f, 1.0f);
-        buffer.addFromWithRamp (channel, 0, outgoing.getReadPointer (channel), numSamples, 1.0f, 0.0f);
+        outgoing.applyGainRamp (channel, 0, numSamples, 1.0f, 0.0f);
+        buffer.addFrom (channel, 0, outgoing, channel, 0, numSamples);
     }
 }
 
