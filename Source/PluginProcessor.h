@@ -17,7 +17,9 @@
 
     Threads: processBlock runs on the host's audio thread and only uses atomics and one
     non-blocking try of irHandoffLock; impulse-response files are read on the message thread
-    by handleAsyncUpdate, or by prepareToPlay on the host's preparation thread.
+    by handleAsyncUpdate, or by prepareToPlay on the host's preparation thread. The one
+    exception is an offline render (isNonRealtime), where blocking is allowed: there
+    processBlock reads a newly chosen cabinet's file itself, so every render comes out the same.
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
                                      public juce::AsyncUpdater
