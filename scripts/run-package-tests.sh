@@ -57,4 +57,5 @@ filter="*"
     ./PellmoraHostTests --gtest_filter="$filter" --gtest_brief=1)
 (cd "$tests/lv2" && PELLMORA_LV2_BUNDLE="$usr/lib/lv2/PELLMORA.lv2" ./PellmoraLv2Tests --gtest_filter="$filter" --gtest_brief=1)
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
+xvfb-run -a "$root/tests/standalone/options-menu-sets-amp-quality.sh" "$usr/bin/pellmora"
 echo "package checks passed: $deb"

@@ -10,25 +10,31 @@ pid=""
 scratch=""
 trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$scratch" ]] && rm -rf "$scratch"' EXIT
 
+# The app's window as it is now: JUCE may replace the first one it shows while it starts.
+app_window() {
+    local window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --pid "$pid" --onlyvisible --name '^PELLMORA' 2>/dev/null | tail -n 1 || true)"
+        [[ -n "$window" ]] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && break
+        window=""
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { echo "no window within 10 s" >&2; exit 1; }
+    echo "$window"
+}
+
 # Runs the app with settings of its own; CHOOSE_HIGH_QUALITY=1 picks the item before closing.
 # Prints the size of the plug-in state saved in its settings.
 saved_state_size() {
     scratch="$(mktemp -d)"
     HOME="$scratch" JACK_NO_START_SERVER=1 "$program" >/dev/null 2>&1 &
     pid=$!
-
-    local window=""
-    for _ in $(seq 100); do
-        window="$(xdotool search --pid "$pid" --onlyvisible --name '^PELLMORA' 2>/dev/null | head -n 1 || true)"
-        [[ -n "$window" ]] && break
-        sleep 0.1
-    done
-    [[ -n "$window" ]] || { echo "no window within 10 s" >&2; exit 1; }
-    sleep 1
+    app_window >/dev/null
+    sleep 2
 
     if [[ "${CHOOSE_HIGH_QUALITY:-0}" == 1 ]]; then
         # The Options button sits at the left end of the title bar; the submenu is the last item.
-        xdotool mousemove --window "$window" 30 12 click 1
+        xdotool mousemove --window "$(app_window)" 30 12 click 1
         sleep 1
         xdotool key Up Right
         sleep 1
@@ -36,6 +42,8 @@ saved_state_size() {
         sleep 1
     fi
 
+    local window
+    window="$(app_window)"
     eval "$(xdotool getwindowgeometry --shell "$window")"
     xdotool mousemove --window "$window" $((WIDTH - 12)) 12 click 1
     wait "$pid" || true
