@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "Cabinets.h"
+#include "FaceplateMenu.h"
 #include "PluginFolders.h"
 
 #include <BinaryData.h>
@@ -245,6 +246,13 @@ PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
 }
 
 //==============================================================================
+// Only clicks on the faceplate itself arrive here; the controls take their own.
+void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isPopupMenu())
+        showFaceplateMenu (*this, audioProcessor);
+}
+
 void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (windowColour);

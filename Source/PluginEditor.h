@@ -26,6 +26,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void parentSizeChanged() override;
+    void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 

@@ -178,8 +178,15 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     compressor.prepare (processSpec);
 
     const auto convolutionSetup = makeConvolutionSetup (processSpec);
+    preparedConvolutionSetup = convolutionSetup;
     convolution.prepare (convolutionSetup);
     convolutionChunks.prepare (convolutionSetup);
+
+    highQualityAmpStage.prepare ((int) processSpec.numChannels, samplesPerBlock);
+    highQualityStageLatency = highQualityAmpStage.getLatencyInSamples();
+    ampStageSwitchScratch.setSize ((int) processSpec.numChannels, samplesPerBlock);
+    highQualityStageRunning = highQualityStageIsWanted();
+    reportAmpStageLatency();
 
     const auto cabIndex = (int) parameterValues.cab.load();
 
@@ -187,6 +194,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     updateCabFilters (cabIndex);
     configureCompressor ((int) parameterValues.ampModel.load());
     loadCabinetForPreparation (cabIndex, convolutionSetup);
+    lastBlockWasOffline = isNonRealtime();
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -307,8 +315,21 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
     lastCabIndex = cabIndex;
 }
 
+// While the host renders offline, the render runs ahead of the message thread and of the
+// convolution's own loader, so a response prepared there would start at a moment that differs
+// from one render to the next. Blocking is allowed here, so the response is read and made
+// active before this block is processed, every time, even when it is the one already playing.
+void PellmoraAudioProcessor::setUpCabinetForOfflineRender (int cabIndex)
+{
+    irLoaded = false;
+    loadedIRPath.clear();
+    loadCabinetForPreparation (cabIndex, preparedConvolutionSetup);
+}
+
 void PellmoraAudioProcessor::handleAsyncUpdate()
 {
+    reportAmpStageLatency();
+
     const auto cabIndex = pendingCabIndex.exchange (-1);
 
     if (cabIndex < 0)
@@ -368,6 +389,10 @@ void PellmoraAudioProcessor::takeWaitingImpulseResponse()
         irReady = false;
     }
 
+    // An offline render has set its cabinet up itself; see setUpCabinetForOfflineRender.
+    if (isNonRealtime())
+        return;
+
     if (takenIsEmpty)
     {
         irLoaded = false;
@@ -397,6 +422,12 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (parameterValues.bypass.load() > 0.5f)
         return;
 
+    // A render that has just gone offline sets its cabinet up again, the offline way.
+    if (isNonRealtime() && ! lastBlockWasOffline)
+        lastCabIndex = -1;
+
+    lastBlockWasOffline = isNonRealtime();
+
     const auto ampModel = (int) parameterValues.ampModel.load();
     const auto cabIndex = (int) parameterValues.cab.load();
     const auto gain = parameterValues.gain.load();
@@ -408,16 +439,27 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (cabIndex != lastCabIndex.load())
     {
         updateCabFilters (cabIndex);
-        pendingCabIndex.store (cabIndex);
-        triggerAsyncUpdate();
+
+        if (isNonRealtime())
+        {
+            setUpCabinetForOfflineRender (cabIndex);
+        }
+        else
+        {
+            pendingCabIndex.store (cabIndex);
+            triggerAsyncUpdate();
+        }
+
         lastCabIndex.store (cabIndex);
     }
 
     const auto voice = computeAmpVoiceSettings (ampModel, gain);
-    buffer.applyGain (voice.inputGain);
+    const auto highQuality = highQualityStageIsWanted();
 
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        applyAmpWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+    if (highQuality == highQualityStageRunning)
+        processAmpStage (highQuality, ampModel, voice, buffer);
+    else
+        switchAmpStage (highQuality, ampModel, voice, buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
     const juce::dsp::ProcessContextReplacing<float> wholeBlock (block);
@@ -446,12 +488,97 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 }
 
 //==============================================================================
+void PellmoraAudioProcessor::processStandardAmpStage (int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer)
+{
+    buffer.applyGain (voice.inputGain);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        applyAmpWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+}
+
+void PellmoraAudioProcessor::processAmpStage (bool highQuality, int ampModel, const AmpVoiceSettings& voice,
+                                              juce::AudioBuffer<float>& buffer)
+{
+    if (highQuality)
+        highQualityAmpStage.process (ampModel, voice, juce::dsp::AudioBlock<float> (buffer));
+    else
+        processStandardAmpStage (ampModel, voice, buffer);
+}
+
+// Both stages run over the block of the switch and the output fades from one to the other, so
+// the switch sounds like a short fade rather than a jump by the high-quality stage's latency.
+void PellmoraAudioProcessor::switchAmpStage (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice,
+                                             juce::AudioBuffer<float>& buffer)
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (toHighQuality)
+        highQualityAmpStage.reset();   // its filters still hold the moment it was switched off
+
+    highQualityStageRunning = toHighQuality;
+
+    if ((toHighQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
+        triggerAsyncUpdate();
+
+    // A host may deliver more than it announced; such a block switches without the fade.
+    if (numChannels > ampStageSwitchScratch.getNumChannels() || numSamples > ampStageSwitchScratch.getNumSamples())
+    {
+        processAmpStage (toHighQuality, ampModel, voice, buffer);
+        return;
+    }
+
+    juce::AudioBuffer<float> outgoing (ampStageSwitchScratch.getArrayOfWritePointers(), numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        outgoing.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    processAmpStage (! toHighQuality, ampModel, voice, outgoing);
+    processAmpStage (toHighQuality, ampModel, voice, buffer);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        buffer.applyGainRamp (channel, 0, numSamples, 0.0f, 1.0f);
+        outgoing.applyGainRamp (channel, 0, numSamples, 1.0f, 0.0f);
+        buffer.addFrom (channel, 0, outgoing, channel, 0, numSamples);
+    }
+}
+
+bool PellmoraAudioProcessor::highQualityStageIsWanted() const noexcept
+{
+    return usesHighQualityStage (ampQuality.load(), isNonRealtime());
+}
+
+// The latency the host compensates follows the stage that runs; JUCE's wrappers pass the
+// change on to the host from whichever thread reports it, but never from the audio thread,
+// which asks for this through the asynchronous update instead.
+void PellmoraAudioProcessor::reportAmpStageLatency()
+{
+    const auto latency = highQualityStageIsWanted() ? highQualityStageLatency.load() : 0;
+    reportedLatency = latency;
+    setLatencySamples (latency);
+}
+
+void PellmoraAudioProcessor::setAmpQuality (AmpQuality newQuality)
+{
+    ampQuality = newQuality;
+    reportAmpStageLatency();
+
+    // Not a parameter, so the host learns from this that the session has something to save.
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+//==============================================================================
 void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = apvts.copyState();
+    auto state = apvts.copyState();
 
     if (! state.isValid())
         return;
+
+    // Standard writes nothing, so a Standard session saves exactly what it always did.
+    if (const auto quality = ampQuality.load(); quality != AmpQuality::standard)
+        state.setProperty (ampQualityProperty, ampQualityToPropertyText (quality), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -464,6 +591,8 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
         if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
         {
             auto restored = juce::ValueTree::fromXml (*xml);
+            ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
+            restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
             dropNonFiniteParameterValues (restored);
             keepParametersMissingFrom (restored, apvts);
             apvts.replaceState (restored);
@@ -472,6 +601,7 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
     // Every restore sets the cabinet up again at the next block, even an ignored one.
     lastCabIndex = -1;
+    reportAmpStageLatency();
 }
 
 //==============================================================================

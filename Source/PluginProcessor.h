@@ -3,7 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "AmpQuality.h"
 #include "ChunkedConvolution.h"
+#include "HighQualityAmpStage.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +17,9 @@
 
     Threads: processBlock runs on the host's audio thread and only uses atomics and one
     non-blocking try of irHandoffLock; impulse-response files are read on the message thread
-    by handleAsyncUpdate, or by prepareToPlay on the host's preparation thread.
+    by handleAsyncUpdate, or by prepareToPlay on the host's preparation thread. The one
+    exception is an offline render (isNonRealtime), where blocking is allowed: there
+    processBlock reads a newly chosen cabinet's file itself, so every render comes out the same.
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
                                      public juce::AsyncUpdater
@@ -56,6 +60,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================
+    /** How the amp's nonlinear stage runs; saved with the state, not a host parameter.
+        Set it from the message thread; the audio thread picks it up at the next block. */
+    AmpQuality getAmpQuality() const noexcept       { return ampQuality.load(); }
+    void setAmpQuality (AmpQuality newQuality);
+
+    //==============================================================================
     void handleAsyncUpdate() override;
 
     //==============================================================================
@@ -76,6 +86,13 @@ private:
 
     void takeWaitingImpulseResponse();
     void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup);
+    void setUpCabinetForOfflineRender (int cabIndex);
+
+    bool highQualityStageIsWanted() const noexcept;
+    void reportAmpStageLatency();
+    void processStandardAmpStage (int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
+    void processAmpStage (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
+    void switchAmpStage (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
 
     /** Each parameter's raw value, looked up by its ID once rather than on every block. */
     struct RawParameterValues
@@ -94,6 +111,16 @@ private:
     juce::dsp::Compressor<float> compressor;
     juce::dsp::Convolution convolution;
     ConvolutionChunks convolutionChunks;
+    juce::dsp::ProcessSpec preparedConvolutionSetup {};   // offline renders set cabinets up with it
+
+    std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
+    HighQualityAmpStage highQualityAmpStage;
+    bool highQualityStageRunning = false;
+    juce::AudioBuffer<float> ampStageSwitchScratch;  // the outgoing stage's output while the two cross-fade
+    std::atomic<int> highQualityStageLatency { 0 };   // known once prepared
+    std::atomic<int> reportedLatency { 0 };           // what the host was last told
+
+    bool lastBlockWasOffline = false;
 
     bool irLoaded = false;
     juce::String loadedIRPath;

@@ -217,6 +217,28 @@ void hostBlockSizes (benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK (processBlock)->Apply (hostBlockSizes);
 
+/** The same with the high-quality amp stage on. */
+void processBlockHighQuality (benchmark::State& state)
+{
+    HostedProcessor hosted (state, HostSetting (state));
+    hosted.processor.setAmpQuality (AmpQuality::high);
+
+    for (auto _ : state)
+        hosted.processNextBlock();
+}
+
+// Every voice through an impulse response and through the voicing filters, stereo, and the
+// heaviest in mono: the rows of processBlock to set them against.
+BENCHMARK (processBlockHighQuality)->Apply ([] (benchmark::internal::Benchmark* benchmark)
+{
+    for (int voice = 0; voice < 3; ++voice)
+        for (auto cab : { cabinetWithResponse, cabinetWithoutResponse })
+            benchmark->Args ({ voice, cab, 128, 128, numChannels });
+
+    benchmark->Args ({ 2, cabinetWithResponse, 128, 128, 1 });
+    benchmark->ArgNames (hostArgNames);
+});
+
 BENCHMARK (processBlockColdCache)
     ->Args ({ 0, 1, 128, 128, numChannels })
     ->Args ({ 2, cabinetWithResponse, 128, 128, numChannels })

@@ -62,4 +62,5 @@ filter="*"
 (cd "$tests/clap" && PELLMORA_CLAP_FILE="$usr/lib/clap/PELLMORA.clap" ./PellmoraClapRealtimeTests --gtest_brief=1)
 "$root/tests/clap/qtractor-scans.sh" "$usr/lib/clap/PELLMORA.clap"
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
+xvfb-run -a "$root/tests/standalone/options-menu-sets-amp-quality.sh" "$usr/bin/pellmora"
 echo "package checks passed: $deb"

@@ -89,6 +89,30 @@ INSTANTIATE_TEST_SUITE_P (VoicesAndCabinets, SteadyStateProcessing, ::testing::V
              + (testCase.param.withResponseFile ? "ImpulseResponse" : "VoicingFilters");
     });
 
+// The menu switches the amp quality between blocks; the block of the switch runs both stages.
+TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRunTheHighQualityStage)
+{
+    PellmoraAudioProcessor processor;
+    setPlainValue (processor, "cab", 7.0f);
+    setPlainValue (processor, "amp_model", 2.0f);
+    ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
+
+    const auto signal = makeTestSignal (2, blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int index = 0; index < 12; ++index)
+    {
+        processor.setAmpQuality (index % 3 == 0 ? AmpQuality::standard : AmpQuality::high);
+        block.makeCopyOf (signal, true);
+
+        const AudioThreadProbe probe;
+        processor.processBlock (block, midi);
+        EXPECT_EQ (probe.allocations(), 0) << "block " << index;
+        EXPECT_EQ (probe.fileAccesses(), 0) << "block " << index;
+    }
+}
+
 TEST (AudioThreadProbe, SeesFileAccess)
 {
     const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-probe.txt");

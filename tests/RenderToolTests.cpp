@@ -74,6 +74,7 @@ TEST_F (RenderTool, HelpDocumentsTheOptions)
     EXPECT_EQ (result.exitCode, 0u);
     EXPECT_TRUE (result.output.contains ("--cab NAME")) << result.output;
     EXPECT_TRUE (result.output.contains ("--block-size N"));
+    EXPECT_TRUE (result.output.contains ("--quality Q"));
 }
 
 struct ChannelCase
@@ -161,6 +162,31 @@ TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
     EXPECT_NE (contentsOf (output), contentsOf (overridden));
 }
 
+TEST_F (RenderTool, QualityOptionGivesTheSoundOfAStateSavedInThatQuality)
+{
+    const auto stateFile = scratch["high.pellmora-state"];
+    {
+        PellmoraAudioProcessor processor;
+        setPlainValue (processor, "amp_model", 2.0f);
+        processor.setAmpQuality (AmpQuality::high);
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+    }
+
+    const auto typed = scratch["typed.wav"];
+    const auto standard = scratch["standard.wav"];
+
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), output.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ "--amp", "hi-gain", "--quality", "high", input.getFullPathName(), typed.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), "--quality", "standard",
+                              input.getFullPathName(), standard.getFullPathName() }).exitCode, 0u);
+
+    EXPECT_EQ (contentsOf (output), contentsOf (typed));
+    EXPECT_NE (contentsOf (output), contentsOf (standard));
+}
+
 TEST_F (RenderTool, IntegerOutputReportsClippedSamples)
 {
     const auto result = runRenderer ({ "--amp", "hi-gain", "--gain", "10", "--volume", "10", "--cab", "Studio IR", "--bits", "16",
@@ -228,6 +254,7 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "UnknownCabinet", { "--cab", "4x10", "IN", "OUT" }, 2u, "unknown cabinet" },
     FailingRun { "UnknownAmp", { "--amp", "crunch", "IN", "OUT" }, 2u, "unknown amp voice" },
     FailingRun { "OutOfRange", { "--treble", "12", "IN", "OUT" }, 2u, "out of range" },
+    FailingRun { "UnknownQuality", { "--quality", "ultra", "IN", "OUT" }, 2u, "--quality needs standard or high" },
     FailingRun { "OutputIsInput", { "IN", "IN" }, 2u, "must not be the input" },
     FailingRun { "MissingState", { "--state", "none.bin", "IN", "OUT" }, 1u, "cannot find state file" },
     FailingRun { "UnusableState", { "--state", "bad-state.bin", "IN", "OUT" }, 1u, "not a PELLMORA state block" }),

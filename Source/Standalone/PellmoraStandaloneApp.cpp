@@ -3,6 +3,8 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "StandaloneOptionsMenu.h"
+
 namespace
 {
 //==============================================================================
@@ -33,6 +35,12 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override
     {
         updateTitle();
+    }
+
+    // The Options button opens JUCE's menu with our own items added.
+    void buttonClicked (juce::Button*) override
+    {
+        showStandaloneOptionsMenu (*this);
     }
 
     void updateTitle()

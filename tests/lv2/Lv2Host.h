@@ -79,6 +79,9 @@ public:
     std::vector<std::vector<float>> run (const std::vector<std::vector<float>>& input,
                                          const std::vector<std::pair<std::string, float>>& parameterChanges = {});
 
+    /** Tells the plug-in whether the host renders faster than real time (lv2:freeWheeling). */
+    void setFreeWheeling (bool isFreeWheeling) noexcept  { freeWheeling = isFreeWheeling ? 1.0f : 0.0f; }
+
     LilvInstance* get() const noexcept              { return instance; }
     const LV2_Feature* const* getFeatures() const   { return features.data(); }
 

@@ -109,6 +109,9 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
 
     applyParameters (processor, options.parameters);
 
+    if (options.quality.has_value())
+        processor.setAmpQuality (*options.quality);
+
     const auto numChannels = (int) reader->numChannels;
     const auto sampleRate = reader->sampleRate;
     const auto totalSamples = reader->lengthInSamples;

@@ -281,6 +281,13 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
 
             options.blockSize = *blockSize;
         }
+        else if (flag == "--quality")
+        {
+            if (! requireValue (value) || ! (value.equalsIgnoreCase ("standard") || value.equalsIgnoreCase ("high")))
+                return fail ("--quality needs standard or high");
+
+            options.quality = value.equalsIgnoreCase ("high") ? AmpQuality::high : AmpQuality::standard;
+        }
         else if (flag == "--bits")
         {
             if (! requireValue (value))
@@ -382,6 +389,8 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "  --preset NAME         start from a factory preset; options after it override it. One of\n"
          << "                        " << listOfQuoted (getFactoryPresetNames()) << "\n"
          << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
+         << "  --quality Q           amp stage: standard or high (oversampled: cleaner high notes at high\n"
+         << "                        gain, more CPU time); default: the state's, else standard\n"
          << "  --bits 32|24|16       output sample format (default 32: floating point, keeps peaks above\n"
          << "                        full scale; 24 and 16 clip them and report how many samples clipped)\n"
          << "  --quiet, -q           no progress bar (it is also off when stderr is not a terminal)\n"

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "AmpQuality.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <optional>
 #include <vector>
 
 /** A parameter value given on the command line, as a plain value (a choice as its index). */
@@ -19,6 +22,7 @@ struct RenderOptions
     juce::File output;
     juce::File stateFile;   // none when it is the default File
     std::vector<ParameterSetting> parameters;
+    std::optional<AmpQuality> quality;   // none: the state's, or Standard
     int bitsPerSample = 32;
     int blockSize = 512;
     bool quiet = false;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AmpVoice.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <memory>
+
+/** The amp's input gain and waveshaper run at a multiple of the host rate, so the harmonics of
+    hard clipping are filtered away before the signal returns to the host rate instead of folding
+    back into the audible band as inharmonic tones. The optional counterpart of the standard
+    stage in processBlock; it shapes with the same waveshaper. */
+class HighQualityAmpStage final
+{
+public:
+    /** How the stage oversamples: 2^order times the host rate through JUCE's half-band filters. */
+    struct Method
+    {
+        size_t order;
+        juce::dsp::Oversampling<float>::FilterType filter;
+    };
+
+    /** Chosen by measuring every voice's aliasing and cost (bench/README.md): 8 times the host
+        rate through the polyphase IIR filters. */
+    static constexpr Method chosenMethod { 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR };
+
+    explicit HighQualityAmpStage (Method methodToUse = chosenMethod) noexcept : method (methodToUse) {}
+
+    /** Builds the oversampling filters; allocates, so never on the audio thread. */
+    void prepare (int numChannels, int maximumBlockSize);
+
+    /** Clears the filters' memory, so the stage starts from silence. */
+    void reset() noexcept;
+
+    /** Whole samples of delay the stage adds at the host rate. */
+    int getLatencyInSamples() const noexcept;
+
+    /** Input gain and waveshaper of the voice, in place; at most the prepared number of channels. */
+    void process (int ampModel, const AmpVoiceSettings& voice, juce::dsp::AudioBlock<float> block) noexcept;
+
+private:
+    Method method;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    int maximumChunk = 0;
+};

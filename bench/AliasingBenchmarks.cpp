@@ -1,0 +1,107 @@
+// How much each amp voice aliases, in the standard and the high-quality stage, and which
+// oversampling method the high-quality stage uses. The figures are reported as counters;
+// the time of a row is that of rendering the analysed stretch.
+
+#include "AliasFigure.h"
+#include "HighQualityAmpStage.h"
+#include "PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 128;
+constexpr int studioCabinet = 7;   // "Studio IR": the voicing filters, no impulse response
+constexpr double notes[] { 329.63, 1318.51 };   // E4 and E6
+const char* const noteNames[] { "E4", "E6" };
+const char* const voiceNames[] { "Clean", "Full", "Hi-Gain" };
+
+void setParameter (PellmoraAudioProcessor& processor, const char* parameterID, float plainValue)
+{
+    auto* parameter = processor.apvts.getParameter (parameterID);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+/** The whole chain over the test sine, stereo, in 128-sample blocks; returns the figure. */
+double renderAliasFigure (int voice, float gain, double note, AmpQuality quality)
+{
+    PellmoraAudioProcessor processor;
+    setParameter (processor, "amp_model", (float) voice);
+    setParameter (processor, "gain", gain);
+    setParameter (processor, "cab", (float) studioCabinet);
+    processor.setAmpQuality (quality);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    auto audio = makeAliasTestSine (2, sampleRate, note);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                        juce::jmin (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+
+    return measureAliasFigure (audio, 0, sampleRate, note);
+}
+
+/** Arguments: voice, gain, note (0 E4, 1 E6), quality (0 Standard, 1 High quality). */
+void aliasing (benchmark::State& state)
+{
+    const auto voice = (int) state.range (0);
+    const auto gain = (float) state.range (1);
+    const auto noteIndex = (size_t) state.range (2);
+    const auto quality = state.range (3) == 0 ? AmpQuality::standard : AmpQuality::high;
+    double figure = 0.0;
+
+    for (auto _ : state)
+        figure = renderAliasFigure (voice, gain, notes[noteIndex], quality);
+
+    state.SetLabel (std::string (voiceNames[voice]) + ", gain " + std::to_string ((int) gain) + ", "
+                    + noteNames[noteIndex] + ", " + getAmpQualityName (quality).toStdString());
+    state.counters["alias_dB"] = figure;
+}
+
+BENCHMARK (aliasing)->ArgsProduct ({ { 0, 1, 2 }, { 5, 10 }, { 0, 1 }, { 0, 1 } })
+                    ->ArgNames ({ "voice", "gain", "note", "quality" })
+                    ->Iterations (1)
+                    ->Unit (benchmark::kMillisecond);
+
+/** The stage alone, with each oversampling method JUCE offers: the waveshaper's own aliasing
+    (Hi-Gain at gain 10, the worst case, on the test sine after the input gain) and the cost of
+    one 128-sample stereo block. Arguments: factor as a power of two, filter (0 IIR, 1 FIR). */
+void highQualityMethod (benchmark::State& state)
+{
+    constexpr int voice = 2;
+    const auto settings = computeAmpVoiceSettings (voice, 10.0f);
+    const HighQualityAmpStage::Method method { (size_t) state.range (0),
+                                               state.range (1) == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR
+                                                                    : juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple };
+    HighQualityAmpStage stage (method);
+    stage.prepare (2, blockSize);
+
+    auto audio = makeAliasTestSine (2, sampleRate, notes[(size_t) state.range (2)]);
+
+    for (int start = 0; start + blockSize <= audio.getNumSamples(); start += blockSize)
+        stage.process (voice, settings, juce::dsp::AudioBlock<float> (audio).getSubBlock ((size_t) start, blockSize));
+
+    state.counters["alias_dB"] = measureAliasFigure (audio, 0, sampleRate, notes[(size_t) state.range (2)]);
+    state.counters["latency"] = stage.getLatencyInSamples();
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    auto input = makeAliasTestSine (2, sampleRate, notes[1]);
+
+    for (auto _ : state)
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            block.copyFrom (channel, 0, input, channel, 0, blockSize);
+
+        stage.process (voice, settings, juce::dsp::AudioBlock<float> (block));
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+}
+
+BENCHMARK (highQualityMethod)->ArgsProduct ({ { 2, 3 }, { 0, 1 }, { 0, 1 } })
+                             ->ArgNames ({ "order", "fir", "note" });
+}

@@ -1,0 +1,99 @@
+// The amp quality is saved as a property of the state tree, never as a host parameter, and only
+// when it is not Standard: a Standard session saves exactly the bytes it always did.
+
+#include "ParameterValues.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock saveState (PellmoraAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
+
+// The XML text after the block's magic and length.
+juce::String textOf (const juce::MemoryBlock& block)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
+}
+
+void restoreState (PellmoraAudioProcessor& processor, const juce::MemoryBlock& block)
+{
+    processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+juce::MemoryBlock stateWithQualityText (const char* text)
+{
+    juce::XmlElement root ("Parameters");
+    root.setAttribute ("quality", text);
+    root.createNewChildElement ("PARAM")->setAttribute ("id", "gain");
+    root.getChildByName ("PARAM")->setAttribute ("value", 8.0);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (root, block);
+    return block;
+}
+}
+
+TEST (AmpQualityState, StandardSavesTheSameBytesAsAnInstanceThatNeverHeardOfIt)
+{
+    PellmoraAudioProcessor untouched, switchedBack;
+    switchedBack.setAmpQuality (AmpQuality::high);
+    switchedBack.setAmpQuality (AmpQuality::standard);
+
+    const auto saved = saveState (switchedBack);
+    EXPECT_EQ (saved, saveState (untouched));
+    EXPECT_FALSE (textOf (saved).contains ("quality"));
+    EXPECT_EQ (switchedBack.getParameters().size(), 8);
+}
+
+TEST (AmpQualityState, EveryQualityRoundTripsIntoAFreshInstance)
+{
+    for (auto quality : allAmpQualities)
+    {
+        SCOPED_TRACE (getAmpQualityName (quality));
+        PellmoraAudioProcessor source, restored;
+        setPlainValue (source, "gain", 7.5f);
+        source.setAmpQuality (quality);
+
+        const auto saved = saveState (source);
+        restoreState (restored, saved);
+
+        EXPECT_EQ (restored.getAmpQuality(), quality);
+        EXPECT_FLOAT_EQ (plainValue (restored, "gain"), 7.5f);
+        EXPECT_EQ (saveState (restored), saved);
+    }
+}
+
+TEST (AmpQualityState, AMissingOrUnknownValueRestoresAsStandard)
+{
+    for (const auto* text : { "", "ultra", "HIGH", "standard" })
+    {
+        SCOPED_TRACE (text);
+        PellmoraAudioProcessor processor;
+        processor.setAmpQuality (AmpQuality::high);
+        restoreState (processor, stateWithQualityText (text));
+
+        EXPECT_EQ (processor.getAmpQuality(), AmpQuality::standard);
+        EXPECT_FLOAT_EQ (plainValue (processor, "gain"), 8.0f);
+        EXPECT_FALSE (textOf (saveState (processor)).contains ("quality")) << "the unknown value was kept";
+    }
+
+    PellmoraAudioProcessor fromOlderSession;
+    fromOlderSession.setAmpQuality (AmpQuality::highForOfflineRenders);
+    PellmoraAudioProcessor standard;
+    restoreState (fromOlderSession, saveState (standard));
+    EXPECT_EQ (fromOlderSession.getAmpQuality(), AmpQuality::standard);
+}
+
+TEST (AmpQualityState, HighQualityIsSavedAsItsOwnProperty)
+{
+    PellmoraAudioProcessor processor;
+    processor.setAmpQuality (AmpQuality::highForOfflineRenders);
+
+    const auto text = textOf (saveState (processor));
+    EXPECT_TRUE (text.contains ("<Parameters quality=\"high-offline\">")) << text;
+}

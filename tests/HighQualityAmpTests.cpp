@@ -1,0 +1,189 @@
+// The high-quality amp stage: what it buys (less aliasing), what it costs the host (latency,
+// reported only while it runs), and that turning it on and off is as quiet as a knob move.
+
+#include "AliasFigure.h"
+#include "ParameterValues.h"
+#include "RenderFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 128;
+constexpr int studioCabinet = 7;   // no impulse response: the voicing filters
+
+struct AmpSetting
+{
+    int voice;
+    float gain;
+};
+
+void prepare (PellmoraAudioProcessor& processor, const AmpSetting& setting, int numChannels, AmpQuality quality)
+{
+    const auto layout = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    processor.setBusesLayout ({ { layout }, { layout } });
+    setPlainValue (processor, "amp_model", (float) setting.voice);
+    setPlainValue (processor, "gain", setting.gain);
+    setPlainValue (processor, "cab", (float) studioCabinet);
+    processor.setAmpQuality (quality);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+/** Runs the audio through in blocks; before each block, changeBefore (block index) may change something. */
+template <typename Change>
+void processInBlocks (PellmoraAudioProcessor& processor, juce::AudioBuffer<float>& audio, Change&& changeBefore)
+{
+    juce::MidiBuffer midi;
+
+    for (int start = 0, index = 0; start < audio.getNumSamples(); start += blockSize, ++index)
+    {
+        changeBefore (index);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start,
+                                        juce::jmin (blockSize, audio.getNumSamples() - start));
+        processor.processBlock (block, midi);
+    }
+}
+
+juce::AudioBuffer<float> render (const AmpSetting& setting, AmpQuality quality, juce::AudioBuffer<float> audio)
+{
+    PellmoraAudioProcessor processor;
+    prepare (processor, setting, audio.getNumChannels(), quality);
+    processInBlocks (processor, audio, [] (int) {});
+    return audio;
+}
+
+float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
+{
+    float largest = 0.0f;
+
+    for (int i = juce::jmax (1, from); i < to; ++i)
+        largest = juce::jmax (largest, std::abs (audio.getSample (0, i) - audio.getSample (0, i - 1)));
+
+    return largest;
+}
+}
+
+//==============================================================================
+TEST (HighQualityAmp, AliasesAtLeastTwentyDecibelsLessThanStandardOnHiGainAtFullGainOnE6)
+{
+    constexpr double e6 = 1318.51;
+    const AmpSetting hiGainFull { 2, 10.0f };
+    const auto sine = makeAliasTestSine (2, sampleRate, e6);
+
+    const auto standard = measureAliasFigure (render (hiGainFull, AmpQuality::standard, sine), 0, sampleRate, e6);
+    const auto highQuality = measureAliasFigure (render (hiGainFull, AmpQuality::high, sine), 0, sampleRate, e6);
+
+    EXPECT_LE (highQuality, standard - 20.0) << "standard " << standard << " dB, high quality " << highQuality << " dB";
+}
+
+TEST (HighQualityAmp, DelaysTheSoundByExactlyTheLatencyItReports)
+{
+    // Clean at gain 0 is nearly linear, so the two stages differ mainly by the delay.
+    const AmpSetting nearlyLinear { 0, 0.0f };
+    const auto signal = makeTestSignal (1, 16384);
+    const auto standard = render (nearlyLinear, AmpQuality::standard, signal);
+    const auto highQuality = render (nearlyLinear, AmpQuality::high, signal);
+
+    PellmoraAudioProcessor processor;
+    prepare (processor, nearlyLinear, 1, AmpQuality::high);
+    const auto reported = processor.getLatencySamples();
+    ASSERT_GT (reported, 0);
+
+    int bestLag = -1;
+    double bestError = 0.0;
+
+    for (int lag = 0; lag < 64; ++lag)
+    {
+        double error = 0.0;
+
+        for (int i = 4096; i < 16384 - 64; ++i)
+            error += std::pow (highQuality.getSample (0, i + lag) - standard.getSample (0, i), 2.0);
+
+        if (bestLag < 0 || error < bestError)
+            std::tie (bestLag, bestError) = std::make_pair (lag, error);
+    }
+
+    EXPECT_EQ (bestLag, reported);
+}
+
+TEST (HighQualityAmp, ReportsLatencyOnlyWhileItRuns)
+{
+    struct Case
+    {
+        AmpQuality quality;
+        bool offline;
+        bool runs;
+    };
+
+    for (const auto& [quality, offline, runs] : { Case { AmpQuality::standard, false, false },
+                                                  Case { AmpQuality::standard, true, false },
+                                                  Case { AmpQuality::high, false, true },
+                                                  Case { AmpQuality::high, true, true },
+                                                  Case { AmpQuality::highForOfflineRenders, false, false },
+                                                  Case { AmpQuality::highForOfflineRenders, true, true } })
+    {
+        SCOPED_TRACE (getAmpQualityName (quality) + (offline ? ", offline" : ", real time"));
+        PellmoraAudioProcessor processor;
+        processor.setNonRealtime (offline);
+        prepare (processor, { 2, 5.0f }, 2, quality);
+
+        EXPECT_EQ (processor.getLatencySamples() > 0, runs);
+
+        // Back to Standard from the menu: no latency at once.
+        processor.setAmpQuality (AmpQuality::standard);
+        EXPECT_EQ (processor.getLatencySamples(), 0);
+    }
+}
+
+TEST (HighQualityAmp, ShapesAMonoChannelAsItShapesEachStereoChannel)
+{
+    const AmpSetting fullAtSeven { 1, 7.0f };
+    auto stereo = makeTestSignal (2, 8192);
+    stereo.copyFrom (1, 0, stereo, 0, 0, stereo.getNumSamples());
+    juce::AudioBuffer<float> mono (1, stereo.getNumSamples());
+    mono.copyFrom (0, 0, stereo, 0, 0, stereo.getNumSamples());
+
+    const auto stereoOut = render (fullAtSeven, AmpQuality::high, stereo);
+    const auto monoOut = render (fullAtSeven, AmpQuality::high, mono);
+
+    for (int i = 0; i < mono.getNumSamples(); ++i)
+    {
+        ASSERT_EQ (monoOut.getSample (0, i), stereoOut.getSample (0, i)) << "sample " << i;
+        ASSERT_EQ (stereoOut.getSample (1, i), stereoOut.getSample (0, i)) << "sample " << i;
+    }
+}
+
+// The stage that is switched in starts from silence and is late by its latency; the block of
+// the switch fades from one stage to the other, so the output never jumps more than the
+// signal itself does from one sample to the next (give or take a tenth: the fade adds the slope
+// of the difference between the two stages).
+TEST (HighQualityAmp, SwitchingEitherWayIsNoLouderThanTheSignalsOwnSteps)
+{
+    const AmpSetting cleanHalf { 0, 5.0f };
+    constexpr int switchBlock = 40, backBlock = 80, numBlocks = 120;
+
+    auto sine = makeAliasTestSine (2, sampleRate, 220.0);
+    sine.setSize (2, numBlocks * blockSize, true);
+
+    PellmoraAudioProcessor processor;
+    prepare (processor, cleanHalf, 2, AmpQuality::standard);
+    processInBlocks (processor, sine, [&processor] (int index)
+    {
+        if (index == switchBlock)
+            processor.setAmpQuality (AmpQuality::high);
+        else if (index == backBlock)
+            processor.setAmpQuality (AmpQuality::standard);
+    });
+
+    const auto steady = juce::jmax (largestStep (sine, 20 * blockSize, switchBlock * blockSize),
+                                    largestStep (sine, 60 * blockSize, backBlock * blockSize));
+
+    for (auto block : { switchBlock, backBlock })
+    {
+        SCOPED_TRACE (block);
+        EXPECT_LE (largestStep (sine, block * blockSize - 1, (block + 1) * blockSize + 1), 1.1f * steady);
+    }
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Chooses Options > Amp quality > "High quality" in the standalone app with the keyboard, as a
+# player could, closes the app, and checks that the state it saved on quitting holds the choice:
+# exactly the bytes of ' quality="high"' more than the state it saves when nothing was chosen.
+#   options-menu-sets-amp-quality.sh PROGRAM
+set -euo pipefail
+
+program="$1"
+pid=""
+scratch=""
+trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$scratch" ]] && rm -rf "$scratch"' EXIT
+
+# The app's window as it is now: JUCE may replace the first one it shows while it starts.
+app_window() {
+    local window=""
+    for _ in $(seq 100); do
+        window="$(xdotool search --pid "$pid" --onlyvisible --name '^PELLMORA' 2>/dev/null | tail -n 1 || true)"
+        [[ -n "$window" ]] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && break
+        window=""
+        sleep 0.1
+    done
+    [[ -n "$window" ]] || { echo "no window within 10 s" >&2; exit 1; }
+    echo "$window"
+}
+
+# Runs the app with settings of its own; CHOOSE_HIGH_QUALITY=1 picks the item before closing.
+# Prints the size of the plug-in state saved in its settings.
+saved_state_size() {
+    scratch="$(mktemp -d)"
+    HOME="$scratch" JACK_NO_START_SERVER=1 "$program" >/dev/null 2>&1 &
+    pid=$!
+    app_window >/dev/null
+    sleep 2
+
+    if [[ "${CHOOSE_HIGH_QUALITY:-0}" == 1 ]]; then
+        # The Options button sits at the left end of the title bar; the submenu is the last item.
+        xdotool mousemove --window "$(app_window)" 30 12 click 1
+        sleep 1
+        xdotool key Up Right
+        sleep 1
+        xdotool key Down Return   # Standard, then High quality
+        sleep 1
+    fi
+
+    local window
+    window="$(app_window)"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --window "$window" $((WIDTH - 12)) 12 click 1
+    wait "$pid" || true
+    pid=""
+
+    sed -n 's/.*name="filterState" val="\([0-9]*\)\..*/\1/p' "$scratch/.config/PELLMORA.settings"
+    rm -rf "$scratch"
+    scratch=""
+}
+
+untouched="$(saved_state_size)"
+chosen="$(CHOOSE_HIGH_QUALITY=1 saved_state_size)"
+echo "state saved untouched: $untouched bytes; with High quality chosen: $chosen bytes"
+
+[[ -n "$untouched" && -n "$chosen" ]] || { echo "the app saved no state"; exit 1; }
+property=' quality="high"'
+[[ "$chosen" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the quality chosen in the menu"; exit 1; }
