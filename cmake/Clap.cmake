@@ -10,6 +10,7 @@ add_library (Pellmora_CLAP MODULE
     Source/Clap/ClapParameters.cpp
     Source/Clap/ClapState.cpp
     Source/Clap/ClapLatency.cpp
+    Source/Clap/ClapRender.cpp
     Source/Clap/ClapGui.cpp
     Source/Clap/ClapHostEventLoop.cpp)
 

@@ -64,6 +64,7 @@ const ExtensionRow extensions[] {
     { ClapAbi::stateExtensionId,            &ClapExtensions::state },
     { ClapAbi::latencyExtensionId,          &ClapExtensions::latency },
     { ClapAbi::tailExtensionId,             &ClapExtensions::tail },
+    { ClapAbi::renderExtensionId,           &ClapExtensions::render },
     { ClapAbi::guiExtensionId,              &ClapExtensions::gui },
     { ClapAbi::timerSupportExtensionId,     &ClapExtensions::timerSupport },
     { ClapAbi::posixFdSupportExtensionId,   &ClapExtensions::posixFdSupport },

@@ -11,6 +11,7 @@ extern const ClapAbi::PluginParams params;
 extern const ClapAbi::PluginState state;
 extern const ClapAbi::PluginLatency latency;
 extern const ClapAbi::PluginTail tail;
+extern const ClapAbi::PluginRender render;
 extern const ClapAbi::PluginGui gui;
 extern const ClapAbi::PluginTimerSupport timerSupport;
 extern const ClapAbi::PluginPosixFdSupport posixFdSupport;

@@ -318,6 +318,22 @@ struct PluginTail
 };
 
 //==============================================================================
+// render
+inline constexpr char renderExtensionId[] = "clap.render";
+
+enum RenderMode : std::int32_t
+{
+    renderRealtime = 0,
+    renderOffline = 1
+};
+
+struct PluginRender
+{
+    bool (*hasHardRealtimeRequirement) (const Plugin*);
+    bool (*set) (const Plugin*, std::int32_t mode);
+};
+
+//==============================================================================
 // gui
 inline constexpr char guiExtensionId[] = "clap.gui";
 inline constexpr char windowApiX11[] = "x11";

@@ -113,6 +113,7 @@ const LayoutRow layoutRows[] {
     PELLMORA_SIZE (HostState, 8),
 
     PELLMORA_SIZE (PluginLatency, 8), PELLMORA_SIZE (HostLatency, 8), PELLMORA_SIZE (PluginTail, 8),
+    PELLMORA_SIZE (PluginRender, 16), PELLMORA_OFFSET (PluginRender, set, 8),
 
     PELLMORA_SIZE (Window, 16), PELLMORA_OFFSET (Window, x11, 8),
     PELLMORA_SIZE (GuiResizeHints, 12),
@@ -160,6 +161,7 @@ TEST (ClapIdentifiers, AreThePublishedStrings)
         { ClapAbi::stateExtensionId,            "clap.state" },
         { ClapAbi::latencyExtensionId,          "clap.latency" },
         { ClapAbi::tailExtensionId,             "clap.tail" },
+        { ClapAbi::renderExtensionId,           "clap.render" },
         { ClapAbi::guiExtensionId,              "clap.gui" },
         { ClapAbi::windowApiX11,                "x11" },
         { ClapAbi::timerSupportExtensionId,     "clap.timer-support" },
@@ -183,6 +185,8 @@ TEST (ClapIdentifiers, EventTypesAndFlagsAreThePublishedNumbers)
     EXPECT_EQ (ClapAbi::paramIsAutomatable, 32u);
     EXPECT_EQ (ClapAbi::paramIsEnum, 65536u);
     EXPECT_EQ (ClapAbi::processContinue, 1);
+    EXPECT_EQ (ClapAbi::renderRealtime, 0);
+    EXPECT_EQ (ClapAbi::renderOffline, 1);
     EXPECT_EQ (ClapAbi::invalidId, 0xffffffffu);
 }
 }
