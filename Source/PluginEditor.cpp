@@ -245,6 +245,20 @@ PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
 }
 
 //==============================================================================
+void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
+{
+    // Only a right-click on the faceplate itself: the controls keep their own clicks.
+    if (! event.mods.isPopupMenu() || event.eventComponent != this)
+        return;
+
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (&customLookAndFeel);
+    responsesMenu.addItemsTo (menu);
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this)
+                                                  .withTargetScreenArea ({ event.getScreenX(), event.getScreenY(), 1, 1 }));
+}
+
+//==============================================================================
 void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (windowColour);

@@ -2,6 +2,7 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
+#include "ResponsesMenu.h"
 
 #include <array>
 #include <memory>
@@ -26,6 +27,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void parentSizeChanged() override;
+    void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
@@ -54,6 +56,8 @@ private:
 
     // The look and feel outlives every child, which all draw through it.
     PellmoraLookAndFeel customLookAndFeel;
+
+    ResponsesMenu responsesMenu { audioProcessor };
 
     juce::Image backgroundImage;
     juce::Image bypassLightImage;

@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it the way a user gets it: its file list, lintian (no
 # errors), no path of the build machine inside its binaries, and the plug-ins and the app run
 # from an unpacked copy: the VST3 bundle and the presets through our VST3 host tests, the LV2
-# bundle through the lilv tests, the app started and closed on a virtual display.
+# bundle and its presets through the lilv tests and headless Ardour, the app started and closed
+# on a virtual display and played through on a JACK server of the test's own.
 # Runs after scripts/run-tests.sh, whose build-tests/ holds the test programs.
 set -euo pipefail
 
@@ -47,6 +48,9 @@ if grep -l -a -F -e "$root" -r "$usr/bin" "$usr/lib"; then
     exit 1
 fi
 
+# The player's own folder of this machine must not answer for the package's files.
+export XDG_DATA_HOME="$scratch/player-data"
+
 # The bundle-response test needs the packaged development folder, /usr/share/pellmora, empty:
 # an installed package would answer before the bundle copy.
 filter="*"
@@ -56,5 +60,9 @@ filter="*"
     PELLMORA_PRESET_FOLDER="$usr/share/vst3/presets/Marrowfield Audio/PELLMORA" \
     ./PellmoraHostTests --gtest_filter="$filter" --gtest_brief=1)
 (cd "$tests/lv2" && PELLMORA_LV2_BUNDLE="$usr/lib/lv2/PELLMORA.lv2" ./PellmoraLv2Tests --gtest_filter="$filter" --gtest_brief=1)
+"$root/tests/lv2/ardour-lists-presets.sh" "$usr/lib/lv2/PELLMORA.lv2" "https://marrowfieldaudio.com/plugins/pellmora" \
+    "$root/tools/presets/FactoryPresets.h"
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
+xvfb-run -a "$root/tests/standalone/plays-through-jack.sh" "$usr/bin/pellmora" "$tests/standalone/pellmora-jack-loop" \
+    "$root/build-tests/tools/render/pellmora-render" "$usr/share/pellmora/ir sounds"
 echo "package checks passed: $deb"

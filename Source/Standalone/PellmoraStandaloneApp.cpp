@@ -3,14 +3,17 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "FactoryPresetMenu.h"
+
 namespace
 {
 //==============================================================================
 /** JUCE's standalone window, whose title also tells the player when no audio device is open:
     on a machine without a sound card, or while JACK is not running, the faceplate alone
-    would look as if it were working. */
+    would look as if it were working. Its Options menu adds the factory presets to JUCE's. */
 class PellmoraStandaloneWindow final : public juce::StandaloneFilterWindow,
-                                       private juce::ChangeListener
+                                       private juce::ChangeListener,
+                                       private juce::Timer
 {
 public:
     PellmoraStandaloneWindow (const juce::String& appName, juce::PropertySet* settings)
@@ -22,6 +25,10 @@ public:
     {
         getDeviceManager().addChangeListener (this);
         updateTitle();
+
+        // A device that goes away under the app (the JACK server stops) is closed by its own
+        // driver without a word to the device manager; only looking tells.
+        startTimer (500);
     }
 
     ~PellmoraStandaloneWindow() override
@@ -30,15 +37,43 @@ public:
     }
 
 private:
+    // JUCE's own Options menu, with its own item numbers, plus the factory presets.
+    void buttonClicked (juce::Button*) override
+    {
+        juce::PopupMenu menu;
+        menu.addItem (1, TRANS ("Audio/MIDI Settings..."));
+        menu.addSeparator();
+
+        if (auto* processor = getAudioProcessor())
+            menu.addSubMenu ("Factory presets", makeFactoryPresetMenu (*processor));
+
+        menu.addItem (2, TRANS ("Save current state..."));
+        menu.addItem (3, TRANS ("Load a saved state..."));
+        menu.addSeparator();
+        menu.addItem (4, TRANS ("Reset to default state"));
+
+        menu.showMenuAsync (juce::PopupMenu::Options(),
+                            juce::ModalCallbackFunction::forComponent (menuCallback,
+                                                                       static_cast<juce::StandaloneFilterWindow*> (this)));
+    }
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        updateTitle();
+    }
+
+    void timerCallback() override
     {
         updateTitle();
     }
 
     void updateTitle()
     {
-        const auto hasDevice = getDeviceManager().getCurrentAudioDevice() != nullptr;
-        setName (hasDevice ? title : title + " - no audio device");
+        auto* device = getDeviceManager().getCurrentAudioDevice();
+        const auto name = device != nullptr && device->isOpen() ? title : title + " - no audio device";
+
+        if (getName() != name)
+            setName (name);
     }
 
     const juce::String title;
