@@ -1,23 +1,9 @@
 #include "FactoryPresetParameters.h"
 
-#include <array>
 #include <cmath>
-#include <utility>
 
 namespace
 {
-std::array<std::pair<const char*, float>, 8> plainValuesOf (const FactoryPreset& preset)
-{
-    return { { { "amp_model", (float) preset.ampModel },
-               { "bass",      preset.bass },
-               { "mid",       preset.mid },
-               { "treble",    preset.treble },
-               { "gain",      preset.gain },
-               { "cab",       (float) preset.cab },
-               { "volume",    preset.volume },
-               { "bypass",    0.0f } } };
-}
-
 juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const char* parameterID)
 {
     for (auto* parameter : processor.getParameters())
@@ -31,7 +17,7 @@ juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, cons
 
 void applyFactoryPreset (juce::AudioProcessor& processor, const FactoryPreset& preset)
 {
-    for (const auto& [parameterID, plainValue] : plainValuesOf (preset))
+    for (const auto& [parameterID, plainValue] : getParameterValues (preset))
     {
         if (auto* parameter = findParameter (processor, parameterID))
         {
@@ -46,7 +32,7 @@ int findMatchingFactoryPreset (juce::AudioProcessor& processor)
 {
     const auto isAt = [&processor] (const FactoryPreset& preset)
     {
-        for (const auto& [parameterID, plainValue] : plainValuesOf (preset))
+        for (const auto& [parameterID, plainValue] : getParameterValues (preset))
         {
             auto* parameter = findParameter (processor, parameterID);
 

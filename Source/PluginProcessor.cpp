@@ -252,22 +252,28 @@ juce::Array<juce::File> PellmoraAudioProcessor::findCabIRFiles (int cabIndex)
     if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
         return {};
 
-    juce::Array<juce::File> candidateFolders { getUserImpulseResponseFolder(),
-                                               getDevelopmentFolder().getChildFile (impulseResponseFolderName),
-                                               juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
+    juce::Array<juce::File> files;
+
+    const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
+    if (playersFile.existsAsFile())
+        files.add (playersFile);
+
+    juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
+                                           juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
 
     const auto bundleResources = getOwnBundleResourcesFolder();
     if (bundleResources != juce::File())
-        candidateFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
+        otherFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
 
-    juce::Array<juce::File> files;
-
-    for (const auto& folder : candidateFolders)
+    for (const auto& folder : otherFolders)
     {
         const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
 
         if (candidate.existsAsFile())
+        {
             files.add (candidate);
+            break;
+        }
     }
 
     return files;
@@ -292,8 +298,8 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
 {
     lastCabIndex = cabIndex;
 
-    // A file that cannot be read or breaks the limits is passed over as if it were missing, so
-    // a damaged file of the player's own lets the next folder's response play.
+    // A file of the player's that cannot be read or breaks the limits is passed over as if it
+    // were missing; when the folders' own file is refused too, the voicing filters play.
     for (const auto& file : findCabIRFiles (cabIndex))
     {
         if (irLoaded && loadedIRPath == file.getFullPathName())
@@ -361,8 +367,8 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
     }
 
-    // Files that cannot be read, or that would be too long at the processing rate, are passed
-    // over; when every file is refused, the response that is playing now stays in place.
+    // A player's file that cannot be read, or would be too long at the processing rate, is
+    // passed over; when the folders' own file is refused too, the response playing stays.
     for (const auto& file : files)
     {
         if (auto found = readUsableResponse (file))

@@ -83,8 +83,9 @@ private:
     void updateToneStack();
     void configureCompressor (int ampModel);
     void updateCabFilters (int cabIndex);
-    /** Every existing file of the cabinet's response, in search order: the player's folder, the
-        development folder, the working directory's "ir sounds", the bundle's own. */
+    /** The files that may give the cabinet's response, in the order they are tried: the
+        player's own, when there is one, then the first that exists of the development folder's,
+        the working directory's "ir sounds" and the bundle's own. */
     juce::Array<juce::File> findCabIRFiles (int cabIndex);
     juce::File findCabIRFile (int cabIndex);
 

@@ -76,12 +76,7 @@ TEST (FactoryPresetMenu, ChoosingAnItemSetsTheEightParametersAsAHostDoesAndTicks
         const auto menu = makeFactoryPresetMenu (processor);
         itemsOf (menu)[index]->action();
 
-        const std::pair<const char*, float> expected[] {
-            { "amp_model", (float) preset.ampModel }, { "bass", preset.bass }, { "mid", preset.mid },
-            { "treble", preset.treble }, { "gain", preset.gain }, { "cab", (float) preset.cab },
-            { "volume", preset.volume }, { "bypass", 0.0f } };
-
-        for (const auto& [id, value] : expected)
+        for (const auto& [id, value] : getParameterValues (preset))
             EXPECT_FLOAT_EQ (plainValue (processor, id), value) << id;
 
         for (int parameter = 0; parameter < 8; ++parameter)

@@ -2,7 +2,6 @@
 #include "Lv2Host.h"
 
 #include <lv2/presets/presets.h>
-#include <lv2/state/state.h>
 
 #include <gtest/gtest.h>
 
@@ -37,22 +36,14 @@ std::multimap<std::string, std::string> findPresets (const Lv2World& world)
     return byLabel;
 }
 
-using State = std::unique_ptr<LilvState, decltype (&lilv_state_free)>;
-
-State saveState (const Lv2World& world, UridMap& map, Lv2Instance& instance)
-{
-    return { lilv_state_new_from_instance (world.getPlugin(), instance.get(), map.getFeatureData(), nullptr, nullptr,
-                                           nullptr, nullptr, [] (const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; },
-                                           nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, instance.getFeatures()),
-             &lilv_state_free };
-}
-
 std::vector<std::pair<std::string, float>> tableValuesOf (const FactoryPreset& preset)
 {
-    return { { parameterUri ("amp_model"), (float) preset.ampModel }, { parameterUri ("bass"), preset.bass },
-             { parameterUri ("mid"), preset.mid }, { parameterUri ("treble"), preset.treble },
-             { parameterUri ("gain"), preset.gain }, { parameterUri ("cab"), (float) preset.cab },
-             { parameterUri ("volume"), preset.volume }, { parameterUri ("bypass"), 0.0f } };
+    std::vector<std::pair<std::string, float>> values;
+
+    for (const auto& [parameterID, plainValue] : getParameterValues (preset))
+        values.emplace_back (parameterUri (parameterID), plainValue);
+
+    return values;
 }
 }
 
@@ -92,7 +83,7 @@ TEST (Lv2Presets, EachSetsTheEightValuesOfItsTableRow)
         ASSERT_NE (found, presets.end());
 
         auto* presetNode = lilv_new_uri (world.getWorld(), found->second.c_str());
-        const State presetState { lilv_state_new_from_world (world.getWorld(), map.getFeatureData(), presetNode), &lilv_state_free };
+        const Lv2State presetState { lilv_state_new_from_world (world.getWorld(), map.getFeatureData(), presetNode), &lilv_state_free };
         lilv_node_free (presetNode);
         ASSERT_NE (presetState, nullptr);
 

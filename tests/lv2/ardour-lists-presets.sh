@@ -39,7 +39,8 @@ LUA
 timeout 120 ardour7-lua "$scratch/list.lua" >"$scratch/output.txt" 2>&1 || { cat "$scratch/output.txt"; exit 1; }
 
 sed -n 's/^preset: //p' "$scratch/output.txt" | sort > "$scratch/listed.txt"
-sed -n 's/^ *{ "\([^"]*\)", .*/\1/p' "$table" | sort > "$scratch/expected.txt"
+# The names are the first field of each row of the table's array.
+sed -n '/factoryPresets\[\] {/,/^};/ s/^ *{ "\([^"]*\)",.*/\1/p' "$table" | sort > "$scratch/expected.txt"
 echo "Ardour lists $(wc -l < "$scratch/listed.txt") presets:"
 cat "$scratch/listed.txt"
 diff -u "$scratch/expected.txt" "$scratch/listed.txt"

@@ -230,21 +230,17 @@ int compare (const std::string& recordedPath, const std::string& expectedPath)
         throw std::runtime_error ("both files must be stereo");
 
     const auto& reference = expected[0];
-    double referenceEnergy = 0.0;
     float referencePeak = 0.0f;
 
     for (const auto sample : reference)
-    {
-        referenceEnergy += (double) sample * sample;
         referencePeak = std::max (referencePeak, std::abs (sample));
-    }
 
     if (referencePeak < 1.0e-3f)
         throw std::runtime_error ("the offline render is silent");
 
     // The round trip through the server delays the app's output by a few periods.
     const auto maximumDelay = std::min<size_t> (8192, recorded[0].size() - 1);
-    size_t length = std::min (reference.size(), recorded[0].size() - maximumDelay);
+    const auto length = std::min (reference.size(), recorded[0].size() - maximumDelay);
     size_t bestDelay = 0;
     double bestError = INFINITY;
 
