@@ -43,7 +43,9 @@ cat > "$HOME/.config/PELLMORA.settings" <<'SETTINGS'
 </PROPERTIES>
 SETTINGS
 
-jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
+# Synchronous mode with a long client timeout: on a busy machine the dummy driver's cycles wait
+# for the app and our client instead of going on without them, which would leave gaps.
+jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
 jackd_pid=$!
 
 wait_for ()
