@@ -63,6 +63,8 @@ filter="*"
 "$root/tests/lv2/ardour-lists-presets.sh" "$usr/lib/lv2/PELLMORA.lv2" "https://marrowfieldaudio.com/plugins/pellmora" \
     "$root/tools/presets/FactoryPresets.h"
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
+xvfb-run -a "$root/tests/standalone/chooses-factory-preset.sh" "$usr/bin/pellmora" "$usr/lib/lv2/PELLMORA.lv2/manifest.ttl" \
+    4 "Classic Crunch"
 xvfb-run -a "$root/tests/standalone/plays-through-jack.sh" "$usr/bin/pellmora" "$tests/standalone/pellmora-jack-loop" \
     "$root/build-tests/tools/render/pellmora-render" "$usr/share/pellmora/ir sounds"
 echo "package checks passed: $deb"
