@@ -5,31 +5,12 @@
 #   chooses-factory-preset.sh APP LV2_MANIFEST PRESET_INDEX PRESET_NAME
 set -euo pipefail
 
-app="$1"
 manifest="$2"
 index="$3"
 name="$4"
 
-scratch="$(mktemp -d)"
-trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
-
-HOME="$scratch" JACK_NO_START_SERVER=1 "$app" >"$scratch/output.txt" 2>&1 &
-pid=$!
-
-# The newest visible window of the app whose name matches, other than the ones given after it.
-wait_for_window ()
-{
-    local pattern="$1"; shift
-    for _ in $(seq 100); do
-        found="$(xdotool search --pid "$pid" --onlyvisible --name "$pattern" 2>/dev/null | grep -v -x -F "$(printf '%s\n' none "$@")" | tail -n 1 || true)"
-        [[ -n "$found" ]] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    echo "no window named '$pattern' within 10 s" >&2
-    cat "$scratch/output.txt" >&2
-    return 1
-}
-
+source "$(dirname "${BASH_SOURCE[0]}")/app-window.sh"
+start_app "$1"
 window="$(wait_for_window '^PELLMORA')"
 
 # JUCE's menus lay their items out in rows of one height, a separator half a row, inside a
@@ -47,13 +28,7 @@ eval "$(xdotool getwindowgeometry --shell "$presets")"
 xdotool mousemove --window "$presets" 40 $((1 + (HEIGHT - 2) * (2 * index + 1) / 18)) click 1
 sleep 0.5
 
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove --window "$window" $((WIDTH - 12)) 12 click 1
-
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
+close_and_wait_for_exit "$window"
 wait "$pid"
 
 saved="$(sed -n 's/.*name="filterState" val="\([^"]*\)".*/\1/p' "$scratch/.config/PELLMORA.settings")"

@@ -57,13 +57,13 @@ wait_for ()
     done
     echo "gave up waiting for $what"
     echo "-- jackd:"; cat "$scratch/jackd.txt"
-    [[ -f "$scratch/app.txt" ]] && { echo "-- app:"; cat "$scratch/app.txt"; }
+    [[ -f "$scratch/output.txt" ]] && { echo "-- app:"; cat "$scratch/output.txt"; }
     return 1
 }
 
 wait_for "the JACK server" jack_lsp >/dev/null 2>&1
 
-"$app" >"$scratch/app.txt" 2>&1 &
+"$app" >"$scratch/output.txt" 2>&1 &
 app_pid=$!
 wait_for "the app's JACK ports" sh -c 'jack_lsp 2>/dev/null | grep -q "^PELLMORA:out_2$"'
 
@@ -71,7 +71,9 @@ wait_for "the app's JACK ports" sh -c 'jack_lsp 2>/dev/null | grep -q "^PELLMORA
 "$render" --quiet --block-size 128 "$scratch/input.wav" "$scratch/rendered.wav"
 "$loop" compare "$scratch/recorded.wav" "$scratch/rendered.wav"
 
-window="$(xdotool search --pid "$app_pid" --onlyvisible --name '^PELLMORA' | head -n 1)"
+pid="$app_pid"
+source "$(dirname "${BASH_SOURCE[0]}")/app-window.sh"
+window="$(wait_for_window '^PELLMORA')"
 echo "window title with JACK running: '$(xdotool getwindowname "$window")'"
 
 kill "$jackd_pid"
@@ -80,5 +82,5 @@ jackd_pid=""
 
 title_says_no_device () { [[ "$(xdotool getwindowname "$window")" == *"no audio device"* ]]; }
 wait_for "the title to say that no audio device is open" title_says_no_device
-kill -0 "$app_pid" 2>/dev/null || { echo "the app ended with the JACK server"; cat "$scratch/app.txt"; exit 1; }
+kill -0 "$app_pid" 2>/dev/null || { echo "the app ended with the JACK server"; cat "$scratch/output.txt"; exit 1; }
 echo "window title after the server stopped: '$(xdotool getwindowname "$window")'"
