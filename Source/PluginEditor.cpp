@@ -250,9 +250,10 @@ PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
 void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showFaceplateMenu (*this, audioProcessor);
+        showFaceplateMenu (*this, audioProcessor, responsesMenu);
 }
 
+//==============================================================================
 void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (windowColour);

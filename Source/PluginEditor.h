@@ -2,6 +2,7 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
+#include "ResponsesMenu.h"
 
 #include <array>
 #include <memory>
@@ -55,6 +56,8 @@ private:
 
     // The look and feel outlives every child, which all draw through it.
     PellmoraLookAndFeel customLookAndFeel;
+
+    ResponsesMenu responsesMenu { audioProcessor };
 
     juce::Image backgroundImage;
     juce::Image bypassLightImage;

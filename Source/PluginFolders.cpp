@@ -7,6 +7,23 @@ juce::File getDevelopmentFolder()
     return juce::File (PELLMORA_DEVELOPMENT_FOLDER);
 }
 
+juce::File getUserDataFolder()
+{
+   #if JUCE_MAC
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+               .getChildFile ("Application Support").getChildFile ("pellmora");
+   #else
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+
+    // The base-directory rule: a relative path in the variable is invalid and must be ignored.
+    const auto base = juce::File::isAbsolutePath (dataHome)
+                        ? juce::File (dataHome)
+                        : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+
+    return base.getChildFile ("pellmora");
+   #endif
+}
+
 juce::File getResourcesFolderForBinary (const juce::File& binary)
 {
     const auto folder = binary.getParentDirectory();
@@ -33,22 +50,21 @@ juce::File getResourcesFolderForBinary (const juce::File& binary)
     return folder.getChildFile ("Resources");
 }
 
-namespace
-{
 // The loader names the main program by the argv[0] it was started with; a bare name means the
-// shell found it on the PATH, and only the kernel still knows which file that was.
-juce::File resolveLoaderPath (const juce::String& path)
+// shell found it on the PATH, and only the kernel still knows which file that was. A program
+// started through a link (the per-user install links ~/.local/bin/pellmora to the app beside its
+// own responses) keeps its resources beside the file the link points at.
+juce::File resolveLoadedBinary (const juce::String& path)
 {
     if (juce::File::isAbsolutePath (path))
-        return juce::File (path);
+        return juce::File (path).getLinkedTarget();
 
    #if JUCE_LINUX
     if (! path.containsChar ('/'))
         return juce::File ("/proc/self/exe").getLinkedTarget();
    #endif
 
-    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-}
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path).getLinkedTarget();
 }
 
 juce::File getOwnBundleResourcesFolder()
@@ -62,5 +78,5 @@ juce::File getOwnBundleResourcesFolder()
     if (dladdr (&moduleMarker, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
         return {};
 
-    return getResourcesFolderForBinary (resolveLoaderPath (juce::String::fromUTF8 (info.dli_fname)));
+    return getResourcesFolderForBinary (resolveLoadedBinary (juce::String::fromUTF8 (info.dli_fname)));
 }

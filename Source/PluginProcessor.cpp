@@ -253,46 +253,69 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 }
 
 //==============================================================================
-juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
+juce::Array<juce::File> PellmoraAudioProcessor::findCabIRFiles (int cabIndex)
 {
     const auto* cabinet = findCabinet (cabIndex);
 
     if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
         return {};
 
-    juce::Array<juce::File> candidateFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
-                                               juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
+    juce::Array<juce::File> files;
+
+    const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
+    if (playersFile.existsAsFile())
+        files.add (playersFile);
+
+    juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
+                                           juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
 
     const auto bundleResources = getOwnBundleResourcesFolder();
     if (bundleResources != juce::File())
-        candidateFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
+        otherFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
 
-    for (const auto& folder : candidateFolders)
+    for (const auto& folder : otherFolders)
     {
         const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
 
         if (candidate.existsAsFile())
-            return candidate;
+        {
+            files.add (candidate);
+            break;
+        }
     }
 
-    return {};
+    return files;
+}
+
+juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
+{
+    return findCabIRFiles (cabIndex)[0];
+}
+
+std::optional<ImpulseResponse> PellmoraAudioProcessor::readUsableResponse (const juce::File& file) const
+{
+    auto response = readImpulseResponseFile (file);
+
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, currentSampleRate.load()))
+        return std::nullopt;
+
+    return response;
 }
 
 void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup)
 {
-    const auto file = findCabIRFile (cabIndex);
+    lastCabIndex = cabIndex;
 
-    if (! file.existsAsFile())
+    // A file of the player's that cannot be read or breaks the limits is passed over as if it
+    // were missing; when the folders' own file is refused too, the voicing filters play.
+    for (const auto& file : findCabIRFiles (cabIndex))
     {
-        irLoaded = false;
-        loadedIRPath.clear();
-    }
-    else if (! (irLoaded && loadedIRPath == file.getFullPathName()))
-    {
-        if (auto response = readImpulseResponseFile (file);
-            response.has_value() && fitsAtProcessingRate (*response, convolutionSetup.sampleRate))
+        if (irLoaded && loadedIRPath == file.getFullPathName())
+            return;
+
+        if (auto found = readUsableResponse (file))
         {
-            convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
+            convolution.loadImpulseResponse (std::move (*found->buffer), found->sampleRate,
                                              juce::dsp::Convolution::Stereo::yes,
                                              juce::dsp::Convolution::Trim::yes,
                                              juce::dsp::Convolution::Normalise::yes);
@@ -304,15 +327,33 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             convolutionChunks.prepare (convolutionSetup);
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
-        }
-        else
-        {
-            irLoaded = false;
-            loadedIRPath.clear();
+            return;
         }
     }
 
-    lastCabIndex = cabIndex;
+    irLoaded = false;
+    loadedIRPath.clear();
+}
+
+juce::File PellmoraAudioProcessor::getUserImpulseResponseFolder()
+{
+    return getUserDataFolder().getChildFile (impulseResponseFolderName);
+}
+
+void PellmoraAudioProcessor::reloadImpulseResponse()
+{
+    const auto cabIndex = lastCabIndex.load();
+
+    // Nothing is playing yet: the next preparation or block reads the folders anyway. A change
+    // the audio thread has just asked for wins over this request, which may name the cabinet
+    // it replaces.
+    if (cabIndex < 0)
+        return;
+
+    auto noRequest = -1;
+
+    if (pendingCabIndex.compare_exchange_strong (noRequest, cabIndex))
+        triggerAsyncUpdate();
 }
 
 // While the host renders offline, the render runs ahead of the message thread and of the
@@ -335,9 +376,9 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     if (cabIndex < 0)
         return;
 
-    const auto file = findCabIRFile (cabIndex);
+    const auto files = findCabIRFiles (cabIndex);
 
-    if (! file.existsAsFile())
+    if (files.isEmpty())
     {
         const juce::SpinLock::ScopedLockType lock (irHandoffLock);
         pendingIR.reset();
@@ -347,19 +388,21 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
     }
 
-    // A file that cannot be read, or that would be too long at the processing rate, leaves
-    // the response that is playing now in place.
-    auto response = readImpulseResponseFile (file);
-
-    if (! response.has_value() || ! fitsAtProcessingRate (*response, currentSampleRate.load()))
-        return;
-
-    const juce::SpinLock::ScopedLockType lock (irHandoffLock);
-    pendingIR = std::move (response->buffer);
-    pendingIRSampleRate = response->sampleRate;
-    pendingIRPath = file.getFullPathName();
-    pendingIRIsEmpty = false;
-    irReady = true;
+    // A player's file that cannot be read, or would be too long at the processing rate, is
+    // passed over; when the folders' own file is refused too, the response playing stays.
+    for (const auto& file : files)
+    {
+        if (auto found = readUsableResponse (file))
+        {
+            const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+            pendingIR = std::move (found->buffer);
+            pendingIRSampleRate = found->sampleRate;
+            pendingIRPath = file.getFullPathName();
+            pendingIRIsEmpty = false;
+            irReady = true;
+            return;
+        }
+    }
 }
 
 void PellmoraAudioProcessor::takeWaitingImpulseResponse()

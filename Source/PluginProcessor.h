@@ -6,10 +6,12 @@
 #include "AmpQuality.h"
 #include "ChunkedConvolution.h"
 #include "HighQualityAmpStage.h"
+#include "ImpulseResponseFile.h"
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 //==============================================================================
 /** The PELLMORA amplifier: three amp voices, a Bass/Mid/Treble tone stack, a compressor,
@@ -69,6 +71,15 @@ public:
     void handleAsyncUpdate() override;
 
     //==============================================================================
+    /** The folder searched first for each cabinet's response: the player's own. */
+    static juce::File getUserImpulseResponseFolder();
+
+    /** Message thread: reads the playing cabinet's response from the folders again, so a file
+        changed, added or removed since takes effect; it reaches the audio thread through the
+        same loader and hand-over as a cabinet change. */
+    void reloadImpulseResponse();
+
+    //==============================================================================
     /** Offline observers for tools and tests; call them only while no block is being processed. */
     bool isImpulseResponseActive() const noexcept           { return irLoaded; }
     const juce::String& getLoadedImpulseResponsePath() const noexcept { return loadedIRPath; }
@@ -82,7 +93,14 @@ private:
     void updateToneStack();
     void configureCompressor (int ampModel);
     void updateCabFilters (int cabIndex);
+    /** The files that may give the cabinet's response, in the order they are tried: the
+        player's own, when there is one, then the first that exists of the development folder's,
+        the working directory's "ir sounds" and the bundle's own. */
+    juce::Array<juce::File> findCabIRFiles (int cabIndex);
     juce::File findCabIRFile (int cabIndex);
+
+    /** The file's response when it is usable at the processing rate. */
+    std::optional<ImpulseResponse> readUsableResponse (const juce::File& file) const;
 
     void takeWaitingImpulseResponse();
     void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup);

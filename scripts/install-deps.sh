@@ -11,6 +11,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     libjack-jackd2-dev liblilv-dev xdotool
+    # the app's test on a JACK server of its own; headless Ardour, a real LV2 host (~25 MB)
+    jackd2 ardour
     patch
     clang libclang-rt-14-dev libfuzzer-14-dev
     qtractor

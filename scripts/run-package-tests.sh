@@ -2,8 +2,9 @@
 # Builds the Debian package and checks it the way a user gets it: its file list, lintian (no
 # errors), no path of the build machine inside its binaries, and the plug-ins and the app run
 # from an unpacked copy: the VST3 bundle and the presets through our VST3 host tests, the LV2
-# bundle through the lilv tests, the CLAP through our CLAP host tests and Qtractor's scanner, the
-# app started and closed on a virtual display.
+# bundle and its presets through the lilv tests and headless Ardour, the CLAP through our CLAP
+# host tests and Qtractor's scanner, the app started and closed on a virtual display, driven
+# through its Options menu and played through on a JACK server of the test's own.
 # Runs after scripts/run-tests.sh, whose build-tests/ holds the test programs.
 set -euo pipefail
 
@@ -48,6 +49,9 @@ if grep -l -a -F -e "$root" -r "$usr/bin" "$usr/lib"; then
     exit 1
 fi
 
+# The player's own folder of this machine must not answer for the package's files.
+export XDG_DATA_HOME="$scratch/player-data"
+
 # The bundle-response test needs the packaged development folder, /usr/share/pellmora, empty:
 # an installed package would answer before the bundle copy.
 filter="*"
@@ -61,6 +65,12 @@ filter="*"
     xvfb-run -a ./PellmoraClapTests --gtest_filter="$filter" --gtest_brief=1)
 (cd "$tests/clap" && PELLMORA_CLAP_FILE="$usr/lib/clap/PELLMORA.clap" ./PellmoraClapRealtimeTests --gtest_brief=1)
 "$root/tests/clap/qtractor-scans.sh" "$usr/lib/clap/PELLMORA.clap"
-xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
 xvfb-run -a "$root/tests/standalone/options-menu-sets-amp-quality.sh" "$usr/bin/pellmora"
+"$root/tests/lv2/ardour-lists-presets.sh" "$usr/lib/lv2/PELLMORA.lv2" "https://marrowfieldaudio.com/plugins/pellmora" \
+    "$root/tools/presets/FactoryPresets.h"
+xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
+xvfb-run -a "$root/tests/standalone/chooses-factory-preset.sh" "$usr/bin/pellmora" "$usr/lib/lv2/PELLMORA.lv2/manifest.ttl" \
+    4 "Classic Crunch"
+xvfb-run -a "$root/tests/standalone/plays-through-jack.sh" "$usr/bin/pellmora" "$tests/standalone/pellmora-jack-loop" \
+    "$root/build-tests/tools/render/pellmora-render" "$usr/share/pellmora/ir sounds"
 echo "package checks passed: $deb"

@@ -6,8 +6,9 @@
 #include <thread>
 
 // Every thread a host runs, at once: the audio thread processes without pause (and now and
-// then prepares again) while the message thread changes the cabinet, restores states, runs the
-// loader and opens and closes the editor, and a third thread automates every parameter.
+// then prepares again) while the message thread changes the cabinet, reloads its response,
+// restores states, runs the loader and opens and closes the editor, and a third thread
+// automates every parameter.
 // Built with ThreadSanitizer too.
 namespace
 {
@@ -196,6 +197,10 @@ TEST_F (Concurrency, CabinetChangesRestoresAutomationAndEditorsWhileAudioRuns)
                 juce::MemoryBlock saved;
                 processor.getStateInformation (saved);
             }
+
+            // The faceplate menu's reload, racing the audio thread's own cabinet changes.
+            if (change % 13 == 0)
+                processor.reloadImpulseResponse();
 
             if (change % editorToggleInterval == 0)
                 openOrCloseEditor();

@@ -325,6 +325,29 @@ TEST_P (ProcessorWithDamagedFile, CabinetChangeKeepsThePreviousResponse)
     EXPECT_EQ (access.loadedIRPath(), fileOf (2).getFullPathName());
 }
 
+// The player's own folder is searched first; a file there that is refused lets the next folder's
+// response play, through preparation and through a cabinet change alike.
+TEST_P (ProcessorWithDamagedFile, InThePlayersFolderIsPassedOverAsIfItWereMissing)
+{
+    const ScratchUserFolder player;
+    ASSERT_TRUE (player.responses.createDirectory().wasOk());
+
+    for (const auto cabIndex : { 0, 2 })
+    {
+        writeWav (fileOf (cabIndex), makeTestResponse (2, 300));
+        writeFixture (player.fileOf (cabIndex));
+    }
+
+    setPlainValue (processor, "cab", 0.0f);
+    processor.prepareToPlay (48000.0, blockSize);
+    EXPECT_EQ (access.loadedIRPath(), fileOf (0).getFullPathName());
+
+    setPlainValue (processor, "cab", 2.0f);
+    processNoise (processor, 1);
+    processor.handleUpdateNowIfNeeded();
+    EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
+}
+
 std::vector<HeaderCase> unreadableWavCases()
 {
     std::vector<HeaderCase> cases;

@@ -40,14 +40,17 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
 {
     processor.setAmpQuality (AmpQuality::highForOfflineRenders);
 
+    ResponsesMenu responses { processor };
+
     using Items = std::vector<std::pair<juce::String, bool>>;
-    EXPECT_EQ (choosableItems (buildFaceplateMenu (processor)),
-               (Items { { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true } }));
+    EXPECT_EQ (choosableItems (buildFaceplateMenu (processor, responses)),
+               (Items { { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true },
+                        { "Open responses folder", false }, { "Reload responses", false } }));
 
     for (auto quality : allAmpQualities)
     {
         SCOPED_TRACE (getAmpQualityName (quality));
-        const auto menu = buildFaceplateMenu (processor);
+        const auto menu = buildFaceplateMenu (processor, responses);
 
         for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
             if (it.getItem().text == getAmpQualityName (quality))

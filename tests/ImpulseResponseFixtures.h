@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 /** Impulse-response fixtures that the tests write themselves, in the "ir sounds" folder of the
     build's scratch development folder, which every test starts empty and leaves empty. */
 class ScratchImpulseResponseFolder : public ::testing::Test
@@ -30,6 +32,31 @@ protected:
     }
 
     const juce::File folder = getDevelopmentFolder().getChildFile (impulseResponseFolderName);
+};
+
+/** Points the player's data folder ($XDG_DATA_HOME) into the scratch development folder, under a
+    name with a space and shell characters in it, and leaves it empty at both ends. */
+class ScratchUserFolder
+{
+public:
+    ScratchUserFolder()
+    {
+        dataHome.deleteRecursively();
+        setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScratchUserFolder()
+    {
+        dataHome.deleteRecursively();
+    }
+
+    juce::File fileOf (int cabIndex) const
+    {
+        return responses.getChildFile (cabinets[(size_t) cabIndex].impulseResponseFileName);
+    }
+
+    const juce::File dataHome = getDevelopmentFolder().getChildFile ("player's data $HOME");
+    const juce::File responses = dataHome.getChildFile ("pellmora").getChildFile (impulseResponseFolderName);
 };
 
 /** A decaying, sign-alternating response that stays far above the convolution's trim

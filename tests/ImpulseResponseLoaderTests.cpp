@@ -258,6 +258,71 @@ TEST_F (ImpulseResponseLoader, RestoringTheSameCabinetReloadsIt)
     expectLoaded (0);
 }
 
+// The player edits the playing cabinet's response: puts a file in their own folder, changes it,
+// damages it, removes it; each reload goes through the loader and the mailbox like a change.
+TEST_F (ImpulseResponseLoader, ReloadTakesTheChangedFileThroughTheLoaderAndTheMailbox)
+{
+    const ScratchUserFolder player;
+    ASSERT_TRUE (player.responses.createDirectory().wasOk());
+    startWithCabinetZero();
+
+    const auto reload = [this]
+    {
+        processor.reloadImpulseResponse();
+        EXPECT_EQ (access.pendingCabIndex().load(), 0);
+        runLoader();
+        processOneBlock();
+        expectMailboxEmpty();
+    };
+
+    const struct { const char* step; int length; } edits[] { { "added", 150 }, { "changed", 90 } };
+
+    for (const auto& [step, length] : edits)
+    {
+        SCOPED_TRACE (step);
+        writeWav (player.fileOf (0), makeTestResponse (2, length));
+        reload();
+        EXPECT_EQ (access.loadedIRPath(), player.fileOf (0).getFullPathName());
+        EXPECT_TRUE (convolutionSwitchesTo (length));
+    }
+
+    // A damaged file of the player's is passed over, as if it were missing.
+    ASSERT_TRUE (player.fileOf (0).replaceWithText ("RIFF, but only in spirit"));
+    reload();
+    expectLoaded (0);
+    EXPECT_TRUE (convolutionSwitchesTo (lengthOf (0)));
+
+    ASSERT_TRUE (player.fileOf (0).deleteFile());
+    writeWav (player.fileOf (0), makeTestResponse (2, 150));
+    reload();
+    ASSERT_TRUE (player.fileOf (0).deleteFile());
+    reload();
+    expectLoaded (0);
+    EXPECT_TRUE (convolutionSwitchesTo (lengthOf (0)));
+}
+
+TEST_F (ImpulseResponseLoader, ReloadLeavesACabinetChangeWaitingForTheLoaderAsItIs)
+{
+    startWithCabinetZero();
+    selectCabinet (2);
+    processOneBlock();
+
+    processor.reloadImpulseResponse();
+
+    EXPECT_EQ (access.pendingCabIndex().load(), 2);
+    runLoader();
+    processOneBlock();
+    expectLoaded (2);
+}
+
+TEST_F (ImpulseResponseLoader, ReloadBeforeAnyPreparationWaitsForIt)
+{
+    processor.reloadImpulseResponse();
+
+    EXPECT_EQ (access.pendingCabIndex().load(), -1);
+    EXPECT_FALSE (processor.isUpdatePending());
+}
+
 TEST_F (ImpulseResponseLoader, PreparationReadsTheFileOnlyWhenNothingIsLoaded)
 {
     startWithCabinetZero();

@@ -205,6 +205,21 @@ TEST_F (ImpulseResponseLookup, DevelopmentFolderComesBeforeWorkingDirectory)
     EXPECT_TRUE (found == juce::File() || found.isAChildOf (getOwnBundleResourcesFolder())) << found.getFullPathName();
 }
 
+TEST_F (ImpulseResponseLookup, PlayersFolderComesFirst)
+{
+    const ScratchUserFolder player;
+    const auto cabIndex = 3;
+    ASSERT_TRUE (player.responses.createDirectory().wasOk());
+    ASSERT_TRUE (player.fileOf (cabIndex).replaceWithText ("found in the player's folder"));
+    ASSERT_TRUE (fileOf (cabIndex).replaceWithText ("found in the development folder"));
+
+    EXPECT_EQ (PellmoraAudioProcessor::getUserImpulseResponseFolder(), player.responses);
+    EXPECT_EQ (access.findCabIRFile (cabIndex), player.fileOf (cabIndex));
+
+    ASSERT_TRUE (player.fileOf (cabIndex).deleteFile());
+    EXPECT_EQ (access.findCabIRFile (cabIndex), fileOf (cabIndex));
+}
+
 TEST_F (ImpulseResponseLookup, CabinetsWithoutFileFindNothing)
 {
     for (const auto& cabinet : cabinets)

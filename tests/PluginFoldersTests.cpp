@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
 //==============================================================================
@@ -44,6 +46,45 @@ TEST_P (ResourcesFolder, FollowsTheLayoutOfEachFormat)
 
 INSTANTIATE_TEST_SUITE_P (Formats, ResourcesFolder, ::testing::ValuesIn (binaryLayouts),
                           [] (const auto& row) { return std::string (row.param.name); });
+
+#if JUCE_LINUX || JUCE_BSD
+// The XDG base-directory rule: an absolute $XDG_DATA_HOME, otherwise ~/.local/share.
+TEST (UserDataFolder, FollowsXdgDataHome)
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    const struct { const char* value; juce::File expected; } cases[] {
+        { "/srv/player data",  juce::File ("/srv/player data/pellmora") },
+        { "relative/data",     home.getChildFile (".local/share/pellmora") },
+        { "",                  home.getChildFile (".local/share/pellmora") },
+        { nullptr,             home.getChildFile (".local/share/pellmora") },
+    };
+
+    for (const auto& [value, expected] : cases)
+    {
+        if (value != nullptr)
+            setenv ("XDG_DATA_HOME", value, 1);
+        else
+            unsetenv ("XDG_DATA_HOME");
+
+        EXPECT_EQ (getUserDataFolder(), expected) << (value != nullptr ? value : "(unset)");
+    }
+}
+
+// The per-user install links ~/.local/bin/pellmora to the app kept beside its own responses.
+TEST (OwnResourcesFolder, OfALinkedProgramIsBesideTheFileTheLinkPointsAt)
+{
+    const auto scratch = juce::File::createTempFile ("linked-app");
+    const auto app = scratch.getChildFile ("lib/pellmora/pellmora");
+    const auto link = scratch.getChildFile ("bin/pellmora");
+    ASSERT_TRUE (app.create().wasOk());
+    ASSERT_TRUE (link.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (juce::File::createSymbolicLink (link, "../lib/pellmora/pellmora", true));
+
+    EXPECT_EQ (getResourcesFolderForBinary (resolveLoadedBinary (link.getFullPathName())),
+               scratch.getChildFile ("lib/pellmora/Resources"));
+    scratch.deleteRecursively();
+}
+#endif
 
 // This test program is a plain executable in the build tree, so the loader's answer about it
 // must come out as a Resources folder beside it, whichever way the program was started.

@@ -10,9 +10,11 @@ namespace
 //==============================================================================
 /** JUCE's standalone window, whose title also tells the player when no audio device is open:
     on a machine without a sound card, or while JACK is not running, the faceplate alone
-    would look as if it were working. */
+    would look as if it were working. Its Options menu adds the factory presets and the amp
+    quality to JUCE's. */
 class PellmoraStandaloneWindow final : public juce::StandaloneFilterWindow,
-                                       private juce::ChangeListener
+                                       private juce::ChangeListener,
+                                       private juce::Timer
 {
 public:
     PellmoraStandaloneWindow (const juce::String& appName, juce::PropertySet* settings)
@@ -24,6 +26,10 @@ public:
     {
         getDeviceManager().addChangeListener (this);
         updateTitle();
+
+        // A device that goes away under the app (the JACK server stops) is closed by its own
+        // driver without a word to the device manager; only looking tells.
+        startTimer (500);
     }
 
     ~PellmoraStandaloneWindow() override
@@ -43,10 +49,18 @@ private:
         showStandaloneOptionsMenu (*this);
     }
 
+    void timerCallback() override
+    {
+        updateTitle();
+    }
+
     void updateTitle()
     {
-        const auto hasDevice = getDeviceManager().getCurrentAudioDevice() != nullptr;
-        setName (hasDevice ? title : title + " - no audio device");
+        auto* device = getDeviceManager().getCurrentAudioDevice();
+        const auto name = device != nullptr && device->isOpen() ? title : title + " - no audio device";
+
+        if (getName() != name)
+            setName (name);
     }
 
     const juce::String title;

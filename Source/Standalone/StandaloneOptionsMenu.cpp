@@ -1,6 +1,7 @@
 #include "StandaloneOptionsMenu.h"
 
 #include "AmpQualityMenu.h"
+#include "FactoryPresetMenu.h"
 
 void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
 {
@@ -8,6 +9,10 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
     juce::PopupMenu menu;
     menu.addItem (1, TRANS ("Audio/MIDI Settings..."));
     menu.addSeparator();
+
+    if (auto* processor = window.getAudioProcessor())
+        menu.addSubMenu ("Factory presets", makeFactoryPresetMenu (*processor));
+
     menu.addItem (2, TRANS ("Save current state..."));
     menu.addItem (3, TRANS ("Load a saved state..."));
     menu.addSeparator();

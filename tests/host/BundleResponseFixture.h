@@ -71,9 +71,20 @@ inline void prepareResponseFolder (const std::filesystem::path& responses, bool 
 
 /** The bundle is searched last: a file in the development folder or the working directory
     would be found first and the test would prove nothing. Use with ASSERT_NO_FATAL_FAILURE. */
+/** The player's own folder, searched before all others: $XDG_DATA_HOME/pellmora when that is
+    an absolute path, ~/.local/share/pellmora otherwise. */
+inline std::filesystem::path getPlayersDataFolder()
+{
+    if (const auto* dataHome = std::getenv ("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/')
+        return std::filesystem::path (dataHome) / "pellmora";
+
+    const auto* home = std::getenv ("HOME");
+    return std::filesystem::path (home != nullptr ? home : "") / ".local" / "share" / "pellmora";
+}
+
 inline void expectNoEarlierCandidate (const std::filesystem::path& developmentFolder)
 {
-    for (const auto& folder : { developmentFolder, std::filesystem::current_path() })
+    for (const auto& folder : { getPlayersDataFolder(), developmentFolder, std::filesystem::current_path() })
         ASSERT_FALSE (std::filesystem::exists (folder / "ir sounds" / defaultCabinetFile))
             << "a file here would be found before the bundle's own: " << folder;
 }

@@ -4,6 +4,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
+#include <lv2/state/state.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -236,4 +237,17 @@ std::vector<std::vector<float>> Lv2Instance::run (const std::vector<std::vector<
         result.emplace_back (channel.begin(), channel.begin() + (std::ptrdiff_t) numSamples);
 
     return result;
+}
+
+//==============================================================================
+Lv2State saveState (const Lv2World& world, UridMap& map, Lv2Instance& instance)
+{
+    // The parameters travel in the plug-in's own state, not as control ports, and the plug-in
+    // writes no files: no port values and no folders to give.
+    const auto noPortValue = [] (const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; };
+
+    return { lilv_state_new_from_instance (world.getPlugin(), instance.get(), map.getFeatureData(), nullptr, nullptr,
+                                           nullptr, nullptr, noPortValue, nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE,
+                                           instance.getFeatures()),
+             &lilv_state_free };
 }

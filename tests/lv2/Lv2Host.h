@@ -103,3 +103,9 @@ private:
     std::vector<std::uint8_t> atomIn, atomOut;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
 };
+
+//==============================================================================
+using Lv2State = std::unique_ptr<LilvState, decltype (&lilv_state_free)>;
+
+/** The state a host saves for a session: what the instance stores through the state interface. */
+Lv2State saveState (const Lv2World& world, UridMap& map, Lv2Instance& instance);

@@ -4,7 +4,6 @@
 
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
-#include <lv2/state/state.h>
 
 #include <gtest/gtest.h>
 
@@ -106,33 +105,23 @@ TEST (Lv2State, RoundTripsIntoAFreshInstance)
     const Lv2World world { getLv2BundleUnderTest(), pluginUri };
     UridMap map;
 
-    const auto saveState = [&] (Lv2Instance& instance)
-    {
-        return lilv_state_new_from_instance (world.getPlugin(), instance.get(), map.getFeatureData(), nullptr, nullptr,
-                                             nullptr, nullptr, [] (const char*, void*, uint32_t*, uint32_t*) -> const void* { return nullptr; },
-                                             nullptr, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, instance.getFeatures());
-    };
-
     Lv2Instance untouched { world, map, sampleRate };
     Lv2Instance edited { world, map, sampleRate };
     edited.activate();
     edited.run (silence (64), { { parameterUri ("amp_model"), 2.0f }, { parameterUri ("gain"), 7.5f },
                                 { parameterUri ("cab"), 5.0f }, { parameterUri ("bypass"), 1.0f } });
 
-    auto* defaults = saveState (untouched);
-    auto* saved = saveState (edited);
+    const auto defaults = saveState (world, map, untouched);
+    const auto saved = saveState (world, map, edited);
     ASSERT_NE (defaults, nullptr);
     ASSERT_NE (saved, nullptr);
-    EXPECT_FALSE (lilv_state_equals (defaults, saved)) << "the parameter changes did not reach the plug-in";
+    EXPECT_FALSE (lilv_state_equals (defaults.get(), saved.get())) << "the parameter changes did not reach the plug-in";
 
     Lv2Instance restored { world, map, sampleRate };
-    lilv_state_restore (saved, restored.get(), nullptr, nullptr, 0, restored.getFeatures());
-    auto* savedAgain = saveState (restored);
+    lilv_state_restore (saved.get(), restored.get(), nullptr, nullptr, 0, restored.getFeatures());
+    const auto savedAgain = saveState (world, map, restored);
     ASSERT_NE (savedAgain, nullptr);
-    EXPECT_TRUE (lilv_state_equals (saved, savedAgain));
-
-    for (auto* state : { defaults, saved, savedAgain })
-        lilv_state_free (state);
+    EXPECT_TRUE (lilv_state_equals (saved.get(), savedAgain.get()));
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 /** The factory presets: the one list that the preset writer turns into .vstpreset files, the
@@ -35,3 +36,24 @@ inline constexpr FactoryPreset factoryPresets[] {
 };
 
 inline constexpr std::size_t numFactoryPresets = sizeof (factoryPresets) / sizeof (factoryPresets[0]);
+
+/** One parameter of a preset: its ID and the plain value it takes. */
+struct PresetParameterValue
+{
+    const char* parameterID;
+    float plainValue;
+};
+
+/** All eight parameters of a preset, in the plug-in's parameter order, so a preset stands on
+    its own whatever was set before it. */
+inline constexpr std::array<PresetParameterValue, 8> getParameterValues (const FactoryPreset& preset)
+{
+    return { { { "amp_model", (float) preset.ampModel },
+               { "bass",      preset.bass },
+               { "mid",       preset.mid },
+               { "treble",    preset.treble },
+               { "gain",      preset.gain },
+               { "cab",       (float) preset.cab },
+               { "volume",    preset.volume },
+               { "bypass",    0.0f } } };
+}

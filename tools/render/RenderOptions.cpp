@@ -174,14 +174,12 @@ juce::StringArray getFactoryPresetNames()
 /** Every parameter of a factory preset, so the preset stands on its own whatever came before. */
 std::vector<ParameterSetting> getPresetSettings (const FactoryPreset& preset)
 {
-    return { { "amp_model", (float) preset.ampModel },
-             { "bass",      preset.bass },
-             { "mid",       preset.mid },
-             { "treble",    preset.treble },
-             { "gain",      preset.gain },
-             { "cab",       (float) preset.cab },
-             { "volume",    preset.volume },
-             { "bypass",    0.0f } };
+    std::vector<ParameterSetting> settings;
+
+    for (const auto& [parameterID, plainValue] : getParameterValues (preset))
+        settings.push_back ({ parameterID, plainValue });
+
+    return settings;
 }
 
 juce::String describeDefault (const juce::RangedAudioParameter& parameter)

@@ -1,0 +1,53 @@
+#include "FactoryPresetParameters.h"
+
+#include <cmath>
+
+namespace
+{
+juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const char* parameterID)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (ranged->getParameterID() == parameterID)
+                return ranged;
+
+    return nullptr;
+}
+}
+
+void applyFactoryPreset (juce::AudioProcessor& processor, const FactoryPreset& preset)
+{
+    for (const auto& [parameterID, plainValue] : getParameterValues (preset))
+    {
+        if (auto* parameter = findParameter (processor, parameterID))
+        {
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+            parameter->endChangeGesture();
+        }
+    }
+}
+
+int findMatchingFactoryPreset (juce::AudioProcessor& processor)
+{
+    const auto isAt = [&processor] (const FactoryPreset& preset)
+    {
+        for (const auto& [parameterID, plainValue] : getParameterValues (preset))
+        {
+            auto* parameter = findParameter (processor, parameterID);
+
+            // The knobs keep two decimals; anything closer than that is the same setting.
+            if (parameter == nullptr
+                || std::abs (parameter->convertFrom0to1 (parameter->getValue()) - plainValue) > 0.005f)
+                return false;
+        }
+
+        return true;
+    };
+
+    for (size_t index = 0; index < numFactoryPresets; ++index)
+        if (isAt (factoryPresets[index]))
+            return (int) index;
+
+    return -1;
+}

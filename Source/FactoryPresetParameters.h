@@ -1,0 +1,12 @@
+#pragma once
+
+#include "FactoryPresets.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Sets the processor's eight parameters to a factory preset as a host sets them: for each, a
+    change gesture around one setValueNotifyingHost, so hosts and editors see every change. */
+void applyFactoryPreset (juce::AudioProcessor& processor, const FactoryPreset& preset);
+
+/** The index in factoryPresets of the preset all eight parameters are at now, or -1. */
+int findMatchingFactoryPreset (juce::AudioProcessor& processor);

@@ -1,0 +1,44 @@
+# Helpers for the tests that drive the app's window with xdotool. The app runs in the background
+# as "$pid", with its output in "$scratch/output.txt".
+
+# Starts the app with a home folder of its own (so its own settings file) and no JACK server
+# started on its behalf; the folder goes, and the app is ended, when the test ends.
+start_app ()
+{
+    scratch="$(mktemp -d)"
+    trap 'kill "$pid" 2>/dev/null || true; rm -rf "$scratch"' EXIT
+    HOME="$scratch" JACK_NO_START_SERVER=1 "$1" >"$scratch/output.txt" 2>&1 &
+    pid=$!
+}
+
+# Prints the newest visible window of the app whose name matches, other than the ones given
+# after the pattern; fails after 10 s.
+wait_for_window ()
+{
+    local pattern="$1"; shift
+    for _ in $(seq 100); do
+        found="$(xdotool search --pid "$pid" --onlyvisible --name "$pattern" 2>/dev/null | grep -v -x -F "$(printf '%s\n' none "$@")" | tail -n 1 || true)"
+        [[ -n "$found" ]] && { echo "$found"; return 0; }
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "no window named '$pattern' within 10 s" >&2
+    cat "$scratch/output.txt" >&2
+    return 1
+}
+
+# Clicks the close button at the right end of the title bar JUCE draws, and waits up to 10 s
+# for the app to end; fails if it is still running then.
+close_and_wait_for_exit ()
+{
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" $((WIDTH - 12)) 12 click 1
+
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+
+    echo "still running 10 s after the close button was clicked"
+    return 1
+}

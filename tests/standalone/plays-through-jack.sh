@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The standalone app on real audio: a JACK server of its own on the dummy driver (48 kHz, 128-sample
+# periods), the app on its JACK ports with the input unmuted, our client playing a phrase into it
+# and recording what comes out, which must match an offline render of the same phrase with the
+# same settings. Then the server stops under the app: the app must keep running and say in its
+# title that it has no audio device. Needs an X display.
+#   plays-through-jack.sh APP JACK_LOOP RENDER RESPONSES_FOLDER
+set -euo pipefail
+
+app="$1"
+loop="$2"
+render="$3"
+responses="$4"
+
+scratch="$(mktemp -d)"
+jackd_pid=""
+app_pid=""
+cleanup ()
+{
+    [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+    [[ -n "$jackd_pid" ]] && kill "$jackd_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A server name of this run's own, so no other JACK server on the machine is touched; the app's
+# settings, and the player's folder holding the default cabinet's response, in a home of its own.
+export JACK_DEFAULT_SERVER="pellmora-test-$$"
+export JACK_NO_START_SERVER=1
+export HOME="$scratch/home"
+export XDG_DATA_HOME="$scratch/home/data"
+mkdir -p "$HOME/.config" "$XDG_DATA_HOME/pellmora/ir sounds"
+cp "$responses/TF AC 2X12 BLUE ALNICO 545 4 - Enhanced.wav" "$XDG_DATA_HOME/pellmora/ir sounds/"
+cat > "$HOME/.config/PELLMORA.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"
+                 audioDeviceRate="48000.0" audioDeviceBufferSize="128"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+
+# Synchronous mode with a long client timeout: on a busy machine the dummy driver's cycles wait
+# for the app and our client instead of going on without them, which would leave gaps.
+jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
+jackd_pid=$!
+
+wait_for ()
+{
+    local what="$1"; shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    echo "gave up waiting for $what"
+    echo "-- jackd:"; cat "$scratch/jackd.txt"
+    [[ -f "$scratch/output.txt" ]] && { echo "-- app:"; cat "$scratch/output.txt"; }
+    return 1
+}
+
+wait_for "the JACK server" jack_lsp >/dev/null 2>&1
+
+"$app" >"$scratch/output.txt" 2>&1 &
+app_pid=$!
+wait_for "the app's JACK ports" sh -c 'jack_lsp 2>/dev/null | grep -q "^PELLMORA:out_2$"'
+
+"$loop" play PELLMORA "$scratch/input.wav" "$scratch/recorded.wav"
+"$render" --quiet --block-size 128 "$scratch/input.wav" "$scratch/rendered.wav"
+"$loop" compare "$scratch/recorded.wav" "$scratch/rendered.wav"
+
+pid="$app_pid"
+source "$(dirname "${BASH_SOURCE[0]}")/app-window.sh"
+window="$(wait_for_window '^PELLMORA')"
+echo "window title with JACK running: '$(xdotool getwindowname "$window")'"
+
+kill "$jackd_pid"
+wait "$jackd_pid" 2>/dev/null || true
+jackd_pid=""
+
+title_says_no_device () { [[ "$(xdotool getwindowname "$window")" == *"no audio device"* ]]; }
+wait_for "the title to say that no audio device is open" title_says_no_device
+kill -0 "$app_pid" 2>/dev/null || { echo "the app ended with the JACK server"; cat "$scratch/output.txt"; exit 1; }
+echo "window title after the server stopped: '$(xdotool getwindowname "$window")'"
