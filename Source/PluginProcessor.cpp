@@ -196,6 +196,7 @@ void PellmoraAudioProcessor::releaseResources()
 
     {
         const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        freeRetiredHandOverLocked();
         pendingIR.reset();
         pendingIRPath.clear();
         pendingIRIsEmpty = false;
@@ -319,6 +320,7 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     if (! file.existsAsFile())
     {
         const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        freeRetiredHandOverLocked();
         pendingIR.reset();
         pendingIRPath.clear();
         pendingIRIsEmpty = true;
@@ -334,6 +336,7 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
 
     const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+    freeRetiredHandOverLocked();
     pendingIR = std::move (response->buffer);
     pendingIRSampleRate = response->sampleRate;
     pendingIRPath = file.getFullPathName();
@@ -341,47 +344,44 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     irReady = true;
 }
 
+void PellmoraAudioProcessor::freeRetiredHandOverLocked()
+{
+    retiredIR.reset();
+    retiredIRPath.clear();
+}
+
 void PellmoraAudioProcessor::takeWaitingImpulseResponse()
 {
     if (! irReady.load())
         return;
 
-    std::unique_ptr<juce::AudioBuffer<float>> takenBuffer;
-    double takenSampleRate = 0.0;
-    juce::String takenPath;
-    bool takenIsEmpty = false;
+    // The audio thread only tries the lock: it must never wait for the loader. Nothing is
+    // allocated or freed here: the response's samples move into the convolution, and whatever
+    // the hand-over replaces stays in the mailbox for the message thread to free.
+    const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
 
+    if (! lock.isLocked())
+        return;
+
+    const auto takesResponse = ! pendingIRIsEmpty && pendingIR != nullptr;
+
+    if (pendingIRIsEmpty || takesResponse)
     {
-        // The audio thread only tries the lock: it must never wait for the loader.
-        const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
-
-        if (! lock.isLocked())
-            return;
-
-        takenBuffer = std::move (pendingIR);
-        takenSampleRate = pendingIRSampleRate;
-        takenPath = pendingIRPath;
-        takenIsEmpty = pendingIRIsEmpty;
-
-        pendingIRPath.clear();
-        pendingIRIsEmpty = false;
-        irReady = false;
+        retiredIRPath.swapWith (loadedIRPath);
+        loadedIRPath.swapWith (pendingIRPath);   // the loader leaves the path empty for "no response"
+        irLoaded = takesResponse;
     }
 
-    if (takenIsEmpty)
-    {
-        irLoaded = false;
-        loadedIRPath.clear();
-    }
-    else if (takenBuffer != nullptr)
-    {
-        convolution.loadImpulseResponse (std::move (*takenBuffer), takenSampleRate,
+    if (takesResponse)
+        convolution.loadImpulseResponse (std::move (*pendingIR), pendingIRSampleRate,
                                          juce::dsp::Convolution::Stereo::yes,
                                          juce::dsp::Convolution::Trim::yes,
                                          juce::dsp::Convolution::Normalise::yes);
-        irLoaded = true;
-        loadedIRPath = takenPath;
-    }
+
+    retiredIR = std::move (pendingIR);
+    pendingIRPath.clear();
+    pendingIRIsEmpty = false;
+    irReady = false;
 }
 
 //==============================================================================
