@@ -414,20 +414,17 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 
     const auto voice = computeAmpVoiceSettings (ampModel, gain);
-    buffer.applyGain (voice.inputGain);
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        applyAmpWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+        applyInputGainAndWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
 
     juce::dsp::AudioBlock<float> block (buffer);
-    const juce::dsp::ProcessContextReplacing<float> wholeBlock (block);
 
     processChannels (bassFilters, block);
     processChannels (midFilters, block);
     processChannels (trebleFilters, block);
 
-    compressor.process (wholeBlock);
-    buffer.applyGain (voice.makeupGain);
+    compressor.process (block, voice.makeupGain);
 
     if (irLoaded)
     {

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "AmpCompressor.h"
 #include "ChunkedConvolution.h"
 
 #include <array>
@@ -91,7 +92,7 @@ private:
 
     FilterPair bassFilters, midFilters, trebleFilters;
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
-    juce::dsp::Compressor<float> compressor;
+    AmpCompressor compressor;
     juce::dsp::Convolution convolution;
     ConvolutionChunks convolutionChunks;
 
