@@ -53,7 +53,7 @@ local function eachPlugin (action)
     end
 end
 
-eachPlugin (function (_, insert) insert:reset_stats () end)
+eachPlugin (function (_, insert) insert:clear_stats () end)
 ARDOUR.LuaAPI.usleep (seconds * 1000000)
 
 eachPlugin (function (route, insert)
