@@ -140,8 +140,8 @@ function (pellmora_use_patched_dsp target)
     _pellmora_add_patched_module_library (juce_dsp PellmoraPatchedDsp juce_dsp "${modulesDir}" "${copyRoot}")
     _pellmora_link_patched_instead (${target} juce::juce_dsp PellmoraPatchedDsp)
 
-    # Every source of the target, and everything that borrows its include folders, then reads the
-    # dsp headers from the copy, as the copy's own juce_dsp.cpp does.
-    target_include_directories (${target} BEFORE PRIVATE "${copyRoot}")
+    # Only juce_dsp.cpp is compiled from the copy; it reaches its own headers by relative paths,
+    # and no JUCE file names them by module path. So every other source keeps reading the system's
+    # dsp headers, which the patches leave unchanged, and no file sees both copies.
     set (PELLMORA_PATCHED_JUCE_DSP_SOURCE "${copyRoot}/juce_dsp/juce_dsp.cpp" PARENT_SCOPE)
 endfunction()
