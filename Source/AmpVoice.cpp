@@ -1,4 +1,5 @@
 #include "AmpVoice.h"
+#include "AmpStageKernels.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -50,23 +51,31 @@ float shapeHiGainSample (float x, float drive) noexcept
 
 void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
 {
-    const auto drive = voice.drive;
+    // A gain of exactly 1 changes no sample, so this is the waveshaper alone.
+    waveshapeBlock (ampModel, voice, 1.0f, samples, numSamples);
+}
+
+void applyInputGainAndWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
+{
+    // The standard chain keeps the C library's tanhf: the float IIR filters after the waveshaper
+    // turn even a one-unit-in-the-last-place change of one sample into output differences of up
+    // to 2e-4 at high Bass, Treble and Volume settings, beyond what the sound may move.
+    const auto inputGain = voice.inputGain, drive = voice.drive, hardness = voice.hardness;
 
     if (ampModel == clean)
     {
-        const auto hardness = voice.hardness;
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeCleanSample (samples[i], drive, hardness);
+            samples[i] = shapeCleanSample (samples[i] * inputGain, drive, hardness);
     }
     else if (ampModel == full)
     {
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeFullSample (samples[i], drive);
+            samples[i] = shapeFullSample (samples[i] * inputGain, drive);
     }
     else
     {
         for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeHiGainSample (samples[i], drive);
+            samples[i] = shapeHiGainSample (samples[i] * inputGain, drive);
     }
 }
 

@@ -19,8 +19,15 @@ float shapeCleanSample (float x, float drive, float hardness) noexcept;
 float shapeFullSample (float x, float drive) noexcept;
 float shapeHiGainSample (float x, float drive) noexcept;
 
-/** Replaces every sample by the voice's waveshaper output. */
+/** Replaces every sample by the voice's waveshaper output, a vector of samples at a time with
+    xsimd's vectorised tanh on the widest instruction set the processor has (within a few float
+    roundings of shapeCleanSample and its siblings). For stages that are not held sample for
+    sample to the reference renders, such as an oversampled one. */
 void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept;
+
+/** The standard chain's input gain and waveshaper in one pass over the samples, with the C
+    library's tanhf: exactly multiplying every sample by voice.inputGain and then shaping it. */
+void applyInputGainAndWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept;
 
 /** Compressor setting of a voice, applied by the processor to its compressor every block. */
 struct AmpVoiceDynamics

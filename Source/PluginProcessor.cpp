@@ -204,6 +204,7 @@ void PellmoraAudioProcessor::releaseResources()
 
     {
         const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        freeRetiredHandOverLocked();
         pendingIR.reset();
         pendingIRPath.clear();
         pendingIRIsEmpty = false;
@@ -381,6 +382,7 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     if (files.isEmpty())
     {
         const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+        freeRetiredHandOverLocked();
         pendingIR.reset();
         pendingIRPath.clear();
         pendingIRIsEmpty = true;
@@ -395,6 +397,7 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         if (auto found = readUsableResponse (file))
         {
             const juce::SpinLock::ScopedLockType lock (irHandoffLock);
+            freeRetiredHandOverLocked();
             pendingIR = std::move (found->buffer);
             pendingIRSampleRate = found->sampleRate;
             pendingIRPath = file.getFullPathName();
@@ -405,51 +408,47 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     }
 }
 
+void PellmoraAudioProcessor::freeRetiredHandOverLocked()
+{
+    retiredIR.reset();
+    retiredIRPath.clear();
+}
+
 void PellmoraAudioProcessor::takeWaitingImpulseResponse()
 {
     if (! irReady.load())
         return;
 
-    std::unique_ptr<juce::AudioBuffer<float>> takenBuffer;
-    double takenSampleRate = 0.0;
-    juce::String takenPath;
-    bool takenIsEmpty = false;
+    // The audio thread only tries the lock: it must never wait for the loader. Nothing is
+    // allocated or freed here: the response's samples move into the convolution, and whatever
+    // the hand-over replaces stays in the mailbox for the message thread to free.
+    const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
 
-    {
-        // The audio thread only tries the lock: it must never wait for the loader.
-        const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
-
-        if (! lock.isLocked())
-            return;
-
-        takenBuffer = std::move (pendingIR);
-        takenSampleRate = pendingIRSampleRate;
-        takenPath = pendingIRPath;
-        takenIsEmpty = pendingIRIsEmpty;
-
-        pendingIRPath.clear();
-        pendingIRIsEmpty = false;
-        irReady = false;
-    }
-
-    // An offline render has set its cabinet up itself; see setUpCabinetForOfflineRender.
-    if (isNonRealtime())
+    if (! lock.isLocked())
         return;
 
-    if (takenIsEmpty)
+    // An offline render has set its cabinet up itself (see setUpCabinetForOfflineRender): the
+    // hand-over is only retired then.
+    const auto offline = isNonRealtime();
+    const auto takesResponse = ! offline && ! pendingIRIsEmpty && pendingIR != nullptr;
+
+    if (! offline && (pendingIRIsEmpty || takesResponse))
     {
-        irLoaded = false;
-        loadedIRPath.clear();
+        retiredIRPath.swapWith (loadedIRPath);
+        loadedIRPath.swapWith (pendingIRPath);   // the loader leaves the path empty for "no response"
+        irLoaded = takesResponse;
     }
-    else if (takenBuffer != nullptr)
-    {
-        convolution.loadImpulseResponse (std::move (*takenBuffer), takenSampleRate,
+
+    if (takesResponse)
+        convolution.loadImpulseResponse (std::move (*pendingIR), pendingIRSampleRate,
                                          juce::dsp::Convolution::Stereo::yes,
                                          juce::dsp::Convolution::Trim::yes,
                                          juce::dsp::Convolution::Normalise::yes);
-        irLoaded = true;
-        loadedIRPath = takenPath;
-    }
+
+    retiredIR = std::move (pendingIR);
+    pendingIRPath.clear();
+    pendingIRIsEmpty = false;
+    irReady = false;
 }
 
 //==============================================================================
@@ -505,14 +504,12 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         switchAmpStage (highQuality, ampModel, voice, buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
-    const juce::dsp::ProcessContextReplacing<float> wholeBlock (block);
 
     processChannels (bassFilters, block);
     processChannels (midFilters, block);
     processChannels (trebleFilters, block);
 
-    compressor.process (wholeBlock);
-    buffer.applyGain (voice.makeupGain);
+    compressor.process (block, voice.makeupGain);
 
     if (irLoaded)
     {
@@ -533,10 +530,8 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 //==============================================================================
 void PellmoraAudioProcessor::processStandardAmpStage (int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer)
 {
-    buffer.applyGain (voice.inputGain);
-
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        applyAmpWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+        applyInputGainAndWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
 }
 
 void PellmoraAudioProcessor::processAmpStage (bool highQuality, int ampModel, const AmpVoiceSettings& voice,

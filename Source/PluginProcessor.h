@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
+#include "AmpCompressor.h"
 #include "AmpQuality.h"
 #include "ChunkedConvolution.h"
 #include "HighQualityAmpStage.h"
@@ -126,7 +127,7 @@ private:
 
     FilterPair bassFilters, midFilters, trebleFilters;
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
-    juce::dsp::Compressor<float> compressor;
+    AmpCompressor compressor;
     juce::dsp::Convolution convolution;
     ConvolutionChunks convolutionChunks;
     juce::dsp::ProcessSpec preparedConvolutionSetup {};   // offline renders set cabinets up with it
@@ -147,13 +148,20 @@ private:
     std::atomic<int> pendingCabIndex { -1 };
     std::atomic<bool> irReady { false };
 
-    // The mailbox between the message-thread loader and the audio thread: the four fields
-    // below are only touched under irHandoffLock, which the audio thread only ever tries.
+    // The mailbox between the message-thread loader and the audio thread: the fields below
+    // are only touched under irHandoffLock, which the audio thread only ever tries.
     juce::SpinLock irHandoffLock;
     std::unique_ptr<juce::AudioBuffer<float>> pendingIR;
     double pendingIRSampleRate = 44100.0;
     juce::String pendingIRPath;
     bool pendingIRIsEmpty = false;
+
+    // What a hand-over leaves behind (the emptied buffer object, the path that was loaded before)
+    // goes back through the mailbox, so that the message thread frees it, never the audio thread.
+    std::unique_ptr<juce::AudioBuffer<float>> retiredIR;
+    juce::String retiredIRPath;
+
+    void freeRetiredHandOverLocked();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessor)
 };

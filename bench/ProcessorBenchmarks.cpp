@@ -1,6 +1,7 @@
 // Cost of the plug-in's work on the audio thread and around it. Built with the project, run
 // by hand (see README.md); never part of the test suite.
 
+#include "AmpVoice.h"
 #include "CabinetReadiness.h"
 #include "PluginProcessor.h"
 
@@ -245,6 +246,78 @@ BENCHMARK (processBlockColdCache)
     ->ArgNames (hostArgNames)
     ->UseManualTime()
     ->Iterations (100);
+
+/** Ten seconds of audio in blocks, each block's own CPU time recorded: the median, and the slow
+    blocks a partitioned convolution or a cache miss can make, which an average hides. Every
+    iteration is one run of ten seconds; the counters are per block, in microseconds. */
+void blockTimeDistribution (benchmark::State& state)
+{
+    const HostSetting setting (state);
+    HostedProcessor hosted (state, setting);
+    const auto numBlocks = (size_t) (10.0 * sampleRate) / (size_t) setting.delivered;
+    std::vector<double> blockTimes;
+    blockTimes.reserve (numBlocks);
+
+    for (auto _ : state)
+    {
+        blockTimes.clear();
+
+        for (size_t block = 0; block < numBlocks; ++block)
+        {
+            const auto start = threadCpuSeconds();
+            hosted.processNextBlock();
+            blockTimes.push_back (threadCpuSeconds() - start);
+        }
+    }
+
+    std::sort (blockTimes.begin(), blockTimes.end());
+    state.counters.erase ("realtime_factor");   // one iteration is ten seconds, not one block
+
+    const auto microsecondsAt = [&] (double fraction)
+    {
+        return 1.0e6 * blockTimes[juce::jmin (blockTimes.size() - 1, (size_t) (fraction * (double) blockTimes.size()))];
+    };
+
+    state.counters["median_us"] = microsecondsAt (0.5);
+    state.counters["p99_us"] = microsecondsAt (0.99);
+    state.counters["p99.9_us"] = microsecondsAt (0.999);
+    state.counters["max_us"] = 1.0e6 * blockTimes.back();
+}
+
+BENCHMARK (blockTimeDistribution)
+    ->Args ({ 0, 1, 128, 128, numChannels })
+    ->Args ({ 2, cabinetWithResponse, 128, 128, numChannels })
+    ->ArgNames (hostArgNames)
+    ->Unit (benchmark::kMillisecond)
+    ->Iterations (1);
+
+/** The waveshaper alone over one channel of a 128-sample block: the standard chain's pass on the
+    C library's tanhf (argument 1 = 0) against the vectorised one (1) that an oversampled stage
+    uses. Arguments: voice, vectorised. */
+void ampWaveshaper (benchmark::State& state)
+{
+    const auto voice = (int) state.range (0);
+    const auto vectorised = state.range (1) != 0;
+    const auto settings = computeAmpVoiceSettings (voice, 4.0f);
+    const auto input = makeGuitarLevelNoise (1, 128);
+    juce::AudioBuffer<float> block (1, 128);
+
+    for (auto _ : state)
+    {
+        block.copyFrom (0, 0, input, 0, 0, 128);
+
+        if (vectorised)
+            applyAmpWaveshaper (voice, settings, block.getWritePointer (0), 128);
+        else
+            applyInputGainAndWaveshaper (voice, settings, block.getWritePointer (0), 128);
+
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+
+    state.SetLabel (std::string (voiceNames[voice]) + (vectorised ? ", vectorised tanh" : ", tanhf"));
+}
+
+BENCHMARK (ampWaveshaper)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->ArgNames ({ "voice", "vectorised" });
 
 /** From choosing a new cabinet until the convolution runs its response: the audio thread's
     request, the file read on the message thread, the hand-over and the convolution's own

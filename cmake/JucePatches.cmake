@@ -1,21 +1,29 @@
-# Our plug-in compiles JUCE's plug-in client module from a patched copy in the build tree (the
-# patches and why they exist: cmake/patches/README.md). The system's JUCE is never touched, and no
-# other target sees the copy.
+# Our plug-in compiles JUCE's plug-in client and dsp modules from patched copies in the build tree
+# (the patches and why they exist: cmake/patches/README.md). The system's JUCE is never touched, and
+# no other target sees the copies.
 #
 #   pellmora_use_patched_plugin_client (<plug-in target>)
 #
 # Call it after juce_add_plugin: every format target of the plug-in (VST3, LV2, Standalone, …)
 # then links a copy of JUCE's wrapper library for its format whose sources come from the copy.
+#
+#   pellmora_use_patched_dsp (<target>)
+#
+# The target compiles juce_dsp from the copy instead of linking the system's juce::juce_dsp; the
+# copy's juce_dsp.cpp is in PELLMORA_PATCHED_JUCE_DSP_SOURCE.
 
 set (pellmoraJucePatches
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-fftw-execute-without-scratch.patch")
+
+set (pellmoraPatchedJuceModules juce_audio_plugin_client juce_dsp)
 
 find_program (PELLMORA_PATCH_EXECUTABLE patch REQUIRED)
 
 # Copies the module and applies the patches once per change of module or patches, so that a
 # reconfigure does not recompile the wrappers. A patch that does not apply stops the configure.
 function (_pellmora_prepare_patched_module modulesDir copyRoot)
-    set (fingerprint "${modulesDir}")
+    set (fingerprint "${modulesDir} ${pellmoraPatchedJuceModules}")
 
     foreach (patchFile IN LISTS pellmoraJucePatches)
         file (SHA256 "${patchFile}" patchHash)
@@ -34,7 +42,9 @@ function (_pellmora_prepare_patched_module modulesDir copyRoot)
     endif()
 
     file (REMOVE_RECURSE "${copyRoot}")
-    file (COPY "${modulesDir}/juce_audio_plugin_client" DESTINATION "${copyRoot}")
+    foreach (module IN LISTS pellmoraPatchedJuceModules)
+        file (COPY "${modulesDir}/${module}" DESTINATION "${copyRoot}")
+    endforeach()
 
     foreach (patchFile IN LISTS pellmoraJucePatches)
         execute_process (
@@ -53,12 +63,9 @@ function (_pellmora_prepare_patched_module modulesDir copyRoot)
     file (WRITE "${stamp}" "${fingerprint}")
 endfunction()
 
-# A copy of JUCE's wrapper library for one format, with every path into the system's module
-# pointed at the patched copy instead. Definitions, options and libraries stay as JUCE set them.
-function (_pellmora_add_patched_wrapper_library format modulesDir copyRoot)
-    set (original juce_audio_plugin_client_${format})
-    set (patched PellmoraPatchedPluginClient_${format})
-
+# A copy of one of JUCE's module libraries, with every path into the system's module pointed at
+# the patched copy instead. Definitions, options and libraries stay as JUCE set them.
+function (_pellmora_add_patched_module_library original patched module modulesDir copyRoot)
     if (TARGET ${patched})
         return()
     endif()
@@ -74,7 +81,7 @@ function (_pellmora_add_patched_wrapper_library format modulesDir copyRoot)
             set (pointedAtCopy)
 
             foreach (value IN LISTS values)
-                string (REPLACE "${modulesDir}/juce_audio_plugin_client" "${copyRoot}/juce_audio_plugin_client" value "${value}")
+                string (REPLACE "${modulesDir}/${module}" "${copyRoot}/${module}" value "${value}")
                 list (APPEND pointedAtCopy "${value}")
             endforeach()
 
@@ -83,31 +90,58 @@ function (_pellmora_add_patched_wrapper_library format modulesDir copyRoot)
     endforeach()
 endfunction()
 
-function (pellmora_use_patched_plugin_client pluginTarget)
+# Puts the patched library in the place of the original in the target's own link list.
+function (_pellmora_link_patched_instead target original patched)
+    get_target_property (libraries ${target} LINK_LIBRARIES)
+    list (FIND libraries ${original} index)
+
+    if (index EQUAL -1)
+        message (FATAL_ERROR "${target} does not link ${original} as expected; "
+                             "it would be built without cmake/patches.")
+    endif()
+
+    list (REMOVE_AT libraries ${index})
+    list (INSERT libraries ${index} ${patched})
+    set_property (TARGET ${target} PROPERTY LINK_LIBRARIES "${libraries}")
+endfunction()
+
+function (_pellmora_patched_modules_root result)
     get_target_property (modulesDir juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
     set (copyRoot "${CMAKE_BINARY_DIR}/juce-patched")
     _pellmora_prepare_patched_module ("${modulesDir}" "${copyRoot}")
+    set (${result} "${modulesDir}" "${copyRoot}" PARENT_SCOPE)
+endfunction()
+
+function (pellmora_use_patched_plugin_client pluginTarget)
+    _pellmora_patched_modules_root (roots)
+    list (GET roots 0 modulesDir)
+    list (GET roots 1 copyRoot)
 
     get_target_property (formatTargets ${pluginTarget} JUCE_ACTIVE_PLUGIN_TARGETS)
 
     foreach (formatTarget IN LISTS formatTargets)
         string (REPLACE "${pluginTarget}_" "" format "${formatTarget}")
-        _pellmora_add_patched_wrapper_library (${format} "${modulesDir}" "${copyRoot}")
-
-        get_target_property (libraries ${formatTarget} LINK_LIBRARIES)
-        list (FIND libraries juce::juce_audio_plugin_client_${format} index)
-
-        if (index EQUAL -1)
-            message (FATAL_ERROR "${formatTarget} does not link JUCE's ${format} wrapper as expected; "
-                                 "it would be built without cmake/patches.")
-        endif()
-
-        list (REMOVE_AT libraries ${index})
-        list (INSERT libraries ${index} PellmoraPatchedPluginClient_${format})
-        set_property (TARGET ${formatTarget} PROPERTY LINK_LIBRARIES "${libraries}")
+        _pellmora_add_patched_module_library (juce_audio_plugin_client_${format} PellmoraPatchedPluginClient_${format}
+                                              juce_audio_plugin_client "${modulesDir}" "${copyRoot}")
+        _pellmora_link_patched_instead (${formatTarget} juce::juce_audio_plugin_client_${format}
+                                        PellmoraPatchedPluginClient_${format})
 
         # The wrapper also includes the module's own header by its module path; that must find the
         # copy too, or the two copies of the same headers would meet in one translation unit.
         target_include_directories (${formatTarget} BEFORE PRIVATE "${copyRoot}")
     endforeach()
+endfunction()
+
+function (pellmora_use_patched_dsp target)
+    _pellmora_patched_modules_root (roots)
+    list (GET roots 0 modulesDir)
+    list (GET roots 1 copyRoot)
+
+    _pellmora_add_patched_module_library (juce_dsp PellmoraPatchedDsp juce_dsp "${modulesDir}" "${copyRoot}")
+    _pellmora_link_patched_instead (${target} juce::juce_dsp PellmoraPatchedDsp)
+
+    # Only juce_dsp.cpp is compiled from the copy; it reaches its own headers by relative paths,
+    # and no JUCE file names them by module path. So every other source keeps reading the system's
+    # dsp headers, which the patches leave unchanged, and no file sees both copies.
+    set (PELLMORA_PATCHED_JUCE_DSP_SOURCE "${copyRoot}/juce_dsp/juce_dsp.cpp" PARENT_SCOPE)
 endfunction()

@@ -6,7 +6,9 @@ find_library (PELLMORA_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED
               DOC "FFTW's single-precision static library (Debian: libfftw3-dev)")
 
 # Only JUCE's dsp module needs to know, so every other JUCE object compiles as without it.
-set_source_files_properties ("${JUCE_MODULES_DIR}/juce_dsp/juce_dsp.cpp" PROPERTIES
+# It is compiled from the patched copy (cmake/JucePatches.cmake), whose FFTW plans execute
+# without allocating.
+set_source_files_properties ("${PELLMORA_PATCHED_JUCE_DSP_SOURCE}" PROPERTIES
     COMPILE_DEFINITIONS JUCE_DSP_USE_STATIC_FFTW=1)
 
 target_link_libraries (Pellmora PRIVATE "${PELLMORA_FFTW3F_STATIC}")

@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config ccache
     juce-modules-source
     libflac-dev libvorbis-dev libogg-dev
-    libfftw3-dev
+    libfftw3-dev libxsimd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
     libjack-jackd2-dev liblilv-dev xdotool

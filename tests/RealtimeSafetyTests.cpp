@@ -1,4 +1,7 @@
-// Steady-state processBlock must neither allocate nor touch a file, whatever the knobs do.
+// processBlock must neither allocate, free nor touch a file: not in steady state, not in the
+// first block after any preparation, not while the host automates every parameter between
+// short blocks, changes the cabinet and toggles bypass. Counted at the C library's level on the
+// processing thread only, so FFTW's and JUCE's C allocations count as much as operator new.
 
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
@@ -9,15 +12,123 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <iterator>
+#include <malloc.h>
+#include <memory>
+#include <thread>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
 constexpr const char* knobs[] { "bass", "mid", "treble", "gain", "volume" };
 
+const char* responseFileOf (int cabIndex) { return cabinets[(size_t) cabIndex].impulseResponseFileName; }
+
+struct HeapUse
+{
+    long allocations = 0, releases = 0, fileAccesses = 0;
+
+    bool isNone() const { return allocations == 0 && releases == 0 && fileAccesses == 0; }
+};
+
+std::ostream& operator<< (std::ostream& out, const HeapUse& use)
+{
+    return out << use.allocations << " allocations, " << use.releases << " releases, "
+               << use.fileAccesses << " file accesses";
+}
+
+HeapUse processProbed (PellmoraAudioProcessor& processor, juce::AudioBuffer<float>& block)
+{
+    juce::MidiBuffer midi;
+    const AudioThreadProbe probe;
+    processor.processBlock (block, midi);
+    return { probe.allocations(), probe.releases(), probe.fileAccesses() };
+}
+
+void fillFrom (juce::AudioBuffer<float>& block, const juce::AudioBuffer<float>& signal, int start)
+{
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+        block.copyFrom (channel, 0, signal, channel % signal.getNumChannels(),
+                        start % (signal.getNumSamples() - block.getNumSamples()), block.getNumSamples());
+}
+
+//==============================================================================
+// The probe must see every way C and C++ code can take memory, or a zero below means nothing.
+struct HeapCall
+{
+    const char* name;
+    std::function<void()> allocateAndRelease;
+};
+
+void* volatile escaped = nullptr;   // keeps the compiler from eliding a pair of calls
+
+const HeapCall heapCalls[] {
+    { "malloc",         [] { escaped = std::malloc (100); std::free (escaped); } },
+    { "calloc",         [] { escaped = std::calloc (10, 10); std::free (escaped); } },
+    { "realloc",        [] { escaped = std::realloc (nullptr, 100); escaped = std::realloc (escaped, 100000); std::free (escaped); } },
+    { "posix_memalign", [] { void* memory = nullptr; if (posix_memalign (&memory, 64, 100) == 0) escaped = memory; std::free (escaped); } },
+    { "aligned_alloc",  [] { escaped = std::aligned_alloc (64, 128); std::free (escaped); } },
+    { "memalign",       [] { escaped = memalign (64, 100); std::free (escaped); } },
+    { "new",            [] { auto* value = new int (1); escaped = value; delete value; } },
+    { "new_array",          [] { auto* values = new float[100]; escaped = values; delete[] values; } },
+    { "aligned_new",    [] { struct alignas (64) Wide { float x[16]; }; auto* wide = new Wide(); escaped = wide; delete wide; } },
+    { "HeapBlock", [] { juce::HeapBlock<float> block (100); escaped = block.get(); } },
+};
+
+class HeapCalls : public ::testing::TestWithParam<HeapCall> {};
+
+TEST_P (HeapCalls, AreEachSeenByTheProbe)
+{
+    const AudioThreadProbe probe;
+    GetParam().allocateAndRelease();
+
+    EXPECT_GT (probe.allocations(), 0);
+    EXPECT_GT (probe.releases(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryWayToAllocate, HeapCalls, ::testing::ValuesIn (heapCalls),
+                          [] (const auto& call) { return std::string (call.param.name); });
+
+TEST (AudioThreadProbe, CountsOnlyItsOwnThread)
+{
+    std::atomic<bool> go { false }, done { false };
+    std::thread other ([&]
+    {
+        while (! go.load())
+            std::this_thread::yield();
+
+        escaped = std::malloc (100);
+        std::free (escaped);
+        done = true;
+    });
+
+    {
+        const AudioThreadProbe probe;
+        go = true;
+
+        while (! done.load())
+            std::this_thread::yield();
+
+        EXPECT_EQ (probe.allocations(), 0);
+        EXPECT_EQ (probe.releases(), 0);
+    }
+
+    other.join();
+}
+
+TEST (AudioThreadProbe, SeesFileAccess)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-probe.txt");
+    const AudioThreadProbe probe;
+    file.replaceWithText ("probe");
+    EXPECT_GT (probe.fileAccesses(), 0);
+    file.deleteFile();
+}
+
+//==============================================================================
 struct SteadyStateCase
 {
     int ampModel;
@@ -29,11 +140,13 @@ class SteadyStateProcessing : public ::testing::TestWithParam<SteadyStateCase> {
 
 TEST_P (SteadyStateProcessing, AllocatesNothingAndOpensNoFileWhileEveryKnobMoves)
 {
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
     const auto& steadyCase = GetParam();
     std::unique_ptr<CabinetResponseFixture> response;
 
     if (steadyCase.withResponseFile)
-        response = std::make_unique<CabinetResponseFixture> (cabinets[(size_t) steadyCase.cabIndex].impulseResponseFileName);
+        response = std::make_unique<CabinetResponseFixture> (responseFileOf (steadyCase.cabIndex));
 
     PellmoraAudioProcessor processor;
     setPlainValue (processor, "cab", (float) steadyCase.cabIndex);
@@ -42,41 +155,19 @@ TEST_P (SteadyStateProcessing, AllocatesNothingAndOpensNoFileWhileEveryKnobMoves
     ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
     ASSERT_EQ (processor.isImpulseResponseActive(), steadyCase.withResponseFile);
 
-    {
-        const AudioThreadProbe probe;
-        const auto coefficients = juce::dsp::IIR::Coefficients<float>::makeLowShelf (sampleRate, 130.0f, 0.707f, 1.5f);
-        ASSERT_GT (probe.allocations(), 0) << "the allocation probe does not see JUCE's allocations";
-    }
-
-    auto signal = makeTestSignal (2, blockSize * 40);
+    const auto signal = makeTestSignal (2, blockSize * 40);
     juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
 
-    const auto processBlockNumber = [&] (int index)
+    // From the very first block on; the host moves every knob between blocks.
+    for (int index = 0; index < 40; ++index)
     {
-        for (int channel = 0; channel < 2; ++channel)
-            block.copyFrom (channel, 0, signal, channel, index * blockSize, blockSize);
+        fillFrom (block, signal, index * blockSize);
 
-        // The host moves every knob between blocks, each to a new value every time.
         for (int knob = 0; knob < (int) std::size (knobs); ++knob)
             setPlainValue (processor, knobs[knob], std::fmod (1.37f * (float) index + 2.1f * (float) knob, 10.0f));
 
-        const AudioThreadProbe probe;
-        processor.processBlock (block, midi);
-        return std::make_pair (probe.allocations(), probe.fileAccesses());
-    };
-
-    // Warm-up: long enough for any convolution crossfade to end and for JUCE to hand its
-    // retired engines to the loader thread.
-    for (int index = 0; index < 20; ++index)
-        processBlockNumber (index);
-
-    for (int index = 20; index < 40; ++index)
-    {
-        const auto [allocations, fileAccesses] = processBlockNumber (index);
-
-        EXPECT_EQ (allocations, 0) << "block " << index;
-        EXPECT_EQ (fileAccesses, 0) << "block " << index;
+        const auto use = processProbed (processor, block);
+        EXPECT_TRUE (use.isNone()) << "block " << index << ": " << use;
     }
 }
 
@@ -89,9 +180,13 @@ INSTANTIATE_TEST_SUITE_P (VoicesAndCabinets, SteadyStateProcessing, ::testing::V
              + (testCase.param.withResponseFile ? "ImpulseResponse" : "VoicingFilters");
     });
 
+//==============================================================================
 // The menu switches the amp quality between blocks; the block of the switch runs both stages.
 TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRunTheHighQualityStage)
 {
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+
     PellmoraAudioProcessor processor;
     setPlainValue (processor, "cab", 7.0f);
     setPlainValue (processor, "amp_model", 2.0f);
@@ -99,26 +194,111 @@ TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRun
 
     const auto signal = makeTestSignal (2, blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer midi;
 
     for (int index = 0; index < 12; ++index)
     {
         processor.setAmpQuality (index % 3 == 0 ? AmpQuality::standard : AmpQuality::high);
         block.makeCopyOf (signal, true);
 
-        const AudioThreadProbe probe;
-        processor.processBlock (block, midi);
-        EXPECT_EQ (probe.allocations(), 0) << "block " << index;
-        EXPECT_EQ (probe.fileAccesses(), 0) << "block " << index;
+        const auto use = processProbed (processor, block);
+        EXPECT_TRUE (use.isNone()) << "block " << index << ": " << use;
     }
 }
 
-TEST (AudioThreadProbe, SeesFileAccess)
+//==============================================================================
+// One processor, prepared again and again as a host does when the user changes the rate or the
+// buffer size: the first blocks after every preparation must already be clean.
+TEST (Preparation, FirstBlocksAfterEveryRateAndBlockSizeAllocateNothing)
 {
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-probe.txt");
-    const AudioThreadProbe probe;
-    file.replaceWithText ("probe");
-    EXPECT_GT (probe.fileAccesses(), 0);
-    file.deleteFile();
+    const CabinetResponseFixture response (responseFileOf (5));
+    PellmoraAudioProcessor processor;
+    setPlainValue (processor, "cab", 5.0f);
+    setPlainValue (processor, "amp_model", 2.0f);
+
+    const auto signal = makeTestSignal (2, 48000);
+
+    for (const auto sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        for (const auto blockSize : { 64, 128, 256, 333, 512, 1024 })
+        {
+            ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
+            ASSERT_TRUE (processor.isImpulseResponseActive());
+
+            juce::AudioBuffer<float> block (2, blockSize);
+
+            for (int index = 0; index < 4; ++index)
+            {
+                fillFrom (block, signal, index * blockSize);
+                const auto use = processProbed (processor, block);
+                EXPECT_TRUE (use.isNone()) << sampleRate << " Hz, " << blockSize << " samples, block " << index << ": " << use;
+            }
+        }
+    }
+}
+
+//==============================================================================
+// A host with sample-accurate automation splits its blocks wherever a parameter moves: here every
+// parameter, the cabinet and bypass included, moves every 32 samples. Between host blocks the
+// message thread runs, so cabinet responses are read and handed over, and the convolution swaps
+// engines and crossfades, all while the probe watches the processing thread.
+//
+// The one allocation left is JUCE's: a cabinet change asks the message thread for the loader
+// (triggerAsyncUpdate), and JUCE's Linux message queue allocates its storage again whenever it
+// was empty. So a piece that changes the cabinet may allocate once; nothing is ever freed here.
+TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing)
+{
+    const CabinetResponseFixture vintage (responseFileOf (0)), blue (responseFileOf (1)), v30 (responseFileOf (5));
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int hostBlockSize = 256, automationStep = 32, numHostBlocks = 200;
+    constexpr long messagePostAllocations = 1;
+
+    PellmoraAudioProcessor processor;
+    ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, hostBlockSize));
+
+    const auto signal = makeTestSignal (2, 48000);
+    juce::AudioBuffer<float> piece (2, automationStep);
+    int cabinetChanges = 0, handOvers = 0;
+    auto cabinetSeenByProcessor = plainValue (processor, "cab");
+    auto loadedPath = processor.getLoadedImpulseResponsePath();
+
+    for (int hostBlock = 0; hostBlock < numHostBlocks; ++hostBlock)
+    {
+        for (int step = 0; step < hostBlockSize / automationStep; ++step)
+        {
+            const auto index = hostBlock * (hostBlockSize / automationStep) + step;
+
+            for (int knob = 0; knob < (int) std::size (knobs); ++knob)
+                setPlainValue (processor, knobs[knob], std::fmod (0.73f * (float) index + 2.1f * (float) knob, 10.0f));
+
+            const auto bypassed = (index / 5) % 4 == 3;
+            setPlainValue (processor, "amp_model", (float) ((index / 3) % 3));
+            setPlainValue (processor, "bypass", bypassed ? 1.0f : 0.0f);
+
+            // A bypassed block does not look at the cabinet; the next one that is not does.
+            const auto cabIndex = (float) ((index / 12) % 8);
+            const auto cabinetMoves = ! bypassed && cabIndex != cabinetSeenByProcessor;
+            cabinetSeenByProcessor = bypassed ? cabinetSeenByProcessor : cabIndex;
+            cabinetChanges += cabinetMoves ? 1 : 0;
+            setPlainValue (processor, "cab", cabIndex);
+
+            fillFrom (piece, signal, index * automationStep);
+            const auto use = processProbed (processor, piece);
+
+            EXPECT_LE (use.allocations, cabinetMoves ? messagePostAllocations : 0) << "piece " << index << ": " << use;
+            EXPECT_EQ (use.releases, 0) << "piece " << index << ": " << use;
+            EXPECT_EQ (use.fileAccesses, 0) << "piece " << index << ": " << use;
+
+            handOvers += loadedPath != processor.getLoadedImpulseResponsePath() ? 1 : 0;
+            loadedPath = processor.getLoadedImpulseResponsePath();
+        }
+
+        // The message thread's turn: the loader reads the cabinet's file for the next hand-over.
+        processor.handleUpdateNowIfNeeded();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    EXPECT_GT (cabinetChanges, 20);
+    EXPECT_GT (handOvers, 20);
 }
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <vector>
+
+/** The amp voices' compressor: the law of JUCE's dsp::Compressor (a peak envelope with attack and
+    release ballistics per channel; above the threshold a gain of (envelope / threshold) to the
+    power 1 / ratio - 1), computed a block at a time instead of a sample at a time, with the
+    voice's make-up gain applied in the same pass over the samples.
+
+    The envelope is a recursion and runs first, over the block, exactly as JUCE's BallisticsFilter
+    does; the gains then follow in a loop of their own. Every sample comes out exactly as JUCE's
+    compressor followed by the make-up gain would give it. */
+class AmpCompressor final
+{
+public:
+    /** Sizes the per-channel envelopes and the block's envelope buffer, and clears the envelopes. */
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void reset() noexcept;
+
+    void setThreshold (float thresholdDb) noexcept;
+    void setRatio (float ratio) noexcept;
+    void setAttack (float attackMs) noexcept;
+    void setRelease (float releaseMs) noexcept;
+
+    /** Compresses every channel of the block in place, then multiplies it by makeUpGain. */
+    void process (juce::dsp::AudioBlock<float>& block, float makeUpGain) noexcept;
+
+private:
+    float smoothingFor (float timeMs) const noexcept;
+    void processChannel (float* samples, int numSamples, float& envelopeState, float makeUpGain) noexcept;
+
+    double sampleRate = 44100.0;
+    float threshold = 1.0f, thresholdInverse = 1.0f, gainExponent = 0.0f;
+    float attackMs = 1.0f, releaseMs = 100.0f, attackSmoothing = 0.0f, releaseSmoothing = 0.0f;
+    // Usable before the first prepare too, as JUCE's processors are: stereo, 512-sample pieces.
+    std::vector<float> envelopeStates = std::vector<float> (2, 0.0f);
+    std::vector<float> envelope = std::vector<float> (512, 0.0f);
+};
