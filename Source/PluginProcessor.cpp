@@ -123,7 +123,15 @@ PellmoraAudioProcessor::PellmoraAudioProcessor()
         shareOneCoefficientObject (*filters);
 }
 
-PellmoraAudioProcessor::~PellmoraAudioProcessor() = default;
+PellmoraAudioProcessor::~PellmoraAudioProcessor()
+{
+    // Some formats run the message thread beside the host's (JUCE's LV2 client has one of its
+    // own), so the host may delete the plug-in while the loader is reading a file: deletion
+    // waits for a running loader, and one that starts later finds the processor closing.
+    const juce::ScopedLock loaderTurn (loaderLock);
+    isClosing = true;
+    cancelPendingUpdate();
+}
 
 PellmoraAudioProcessor::RawParameterValues::RawParameterValues (juce::AudioProcessorValueTreeState& state)
     : ampModel (*state.getRawParameterValue ("amp_model")),
@@ -370,6 +378,11 @@ void PellmoraAudioProcessor::setUpCabinetForOfflineRender (int cabIndex)
 
 void PellmoraAudioProcessor::handleAsyncUpdate()
 {
+    const juce::ScopedLock loaderTurn (loaderLock);
+
+    if (isClosing)
+        return;
+
     reportAmpStageLatency();
 
     const auto cabIndex = pendingCabIndex.exchange (-1);

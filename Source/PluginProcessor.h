@@ -148,6 +148,10 @@ private:
     std::atomic<int> pendingCabIndex { -1 };
     std::atomic<bool> irReady { false };
 
+    // Held by the loader while it runs and by the destructor; the audio thread never takes it.
+    juce::CriticalSection loaderLock;
+    bool isClosing = false;
+
     // The mailbox between the message-thread loader and the audio thread: the fields below
     // are only touched under irHandoffLock, which the audio thread only ever tries.
     juce::SpinLock irHandoffLock;
