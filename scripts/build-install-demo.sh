@@ -61,7 +61,7 @@ Installed:
   CLAP plug-in     $HOME/.clap/PELLMORA.clap  (responses in $HOME/.clap/PELLMORA/ir sounds)
   VST3 presets     $presets
   standalone app   $HOME/.local/bin/pellmora -> $app/pellmora  (responses in $app/Resources/ir sounds)
-  your responses   $player_responses  (searched first by the app and both plug-ins)
+  your responses   $player_responses  (searched first by the app and every plug-in)
   desktop entry    $HOME/.local/share/applications/pellmora.desktop
   demo renders     $root/demo/out/
 Start the standalone app with:  pellmora   (or $HOME/.local/bin/pellmora if ~/.local/bin is not on your PATH)
