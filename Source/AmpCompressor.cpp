@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-void AmpCompressor::prepare (const juce::dsp::ProcessSpec& spec)
+void AmpCompressor::prepare (const juce::dsp::ProcessSpec& processSetup)
 {
-    sampleRate = spec.sampleRate;
-    envelopeStates.assign (spec.numChannels, 0.0f);
-    envelope.assign (juce::jmax ((size_t) 1, (size_t) spec.maximumBlockSize), 0.0f);
+    sampleRate = processSetup.sampleRate;
+    envelopeStates.assign (processSetup.numChannels, 0.0f);
+    envelope.assign (juce::jmax ((size_t) 1, (size_t) processSetup.maximumBlockSize), 0.0f);
     setAttack (attackMs);
     setRelease (releaseMs);
 }

@@ -16,7 +16,7 @@ class AmpCompressor final
 {
 public:
     /** Sizes the per-channel envelopes and the block's envelope buffer, and clears the envelopes. */
-    void prepare (const juce::dsp::ProcessSpec& spec);
+    void prepare (const juce::dsp::ProcessSpec& processSetup);
     void reset() noexcept;
 
     void setThreshold (float thresholdDb) noexcept;

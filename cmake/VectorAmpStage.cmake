@@ -1,8 +1,8 @@
 # The amp stage's waveshaper and compressor gains run on xsimd (Debian libxsimd-dev, header-only:
 # nothing to link or ship). Each instruction set gets a source file of its own compiled for it,
-# and the processor's best one is chosen at run time, so the plug-in never needs more than
-# x86-64's baseline (never -march=native). Without contraction into fused multiply-adds, every
-# file does the same float operations and so gives the same samples.
+# and the processor's best one is chosen at run time, so the plug-in needs no more than x86-64's
+# baseline and is never tuned to the build machine. Without contraction into fused multiply-adds,
+# every file does the same float operations and so gives the same samples.
 find_path (PELLMORA_XSIMD_INCLUDE_DIR xsimd/xsimd.hpp REQUIRED DOC "xsimd's headers (Debian: libxsimd-dev)")
 target_include_directories (Pellmora PRIVATE "${PELLMORA_XSIMD_INCLUDE_DIR}")
 

@@ -124,12 +124,12 @@ TEST_P (BlockCompressor, GivesJucesCompressorSampleForSample)
 {
     const auto& compressorCase = GetParam();
     const auto& dynamics = dynamicsForAmpVoice (compressorCase.ampModel);
-    const juce::dsp::ProcessSpec spec { 48000.0, (juce::uint32) compressorCase.blockSize, (juce::uint32) compressorCase.numChannels };
+    const juce::dsp::ProcessSpec processSetup { 48000.0, (juce::uint32) compressorCase.blockSize, (juce::uint32) compressorCase.numChannels };
 
     juce::dsp::Compressor<float> reference;
     AmpCompressor blockwise;
-    reference.prepare (spec);
-    blockwise.prepare (spec);
+    reference.prepare (processSetup);
+    blockwise.prepare (processSetup);
 
     reference.setThreshold (dynamics.thresholdDb);   blockwise.setThreshold (dynamics.thresholdDb);
     reference.setRatio (dynamics.ratio);             blockwise.setRatio (dynamics.ratio);
