@@ -1,0 +1,244 @@
+#include "PartitionedConvolution.h"
+
+#include <fftw3.h>
+
+#include <cstring>
+
+namespace
+{
+constexpr int transformSize = 2 * PartitionedConvolution::partitionSize;
+constexpr int numBins = PartitionedConvolution::partitionSize + 1;
+
+// A spectrum's real parts, then its imaginary parts, each padded to a whole number of 64-byte
+// lines: every spectrum, wherever it sits in a ring, keeps the alignment the transforms were
+// planned for, and the multiply-adds run over whole vectors. The padding bins stay zero.
+constexpr int binStride = (numBins + 15) / 16 * 16;
+constexpr int spectrumFloats = 2 * binStride;
+
+// The convolution's transforms run on the FFTW linked into this module, which keeps its
+// planner's memory until it is told to let go. A host that unloads the module and loads it
+// again would lose that memory on every unload, so it is handed back when the module's static
+// objects go; by then every instance is gone and the plans below have been destroyed.
+struct ReleaseFftwPlannerOnUnload
+{
+    ~ReleaseFftwPlannerOnUnload() { fftwf_cleanup(); }
+} releaseFftwPlannerOnUnload;
+
+// One pair of plans serves every engine in the process: executing a plan on new arrays is
+// thread-safe, only planning is not, and a function's static is made exactly once. The plans
+// never buffer, so executing them allocates nothing.
+struct TransformPlans
+{
+    TransformPlans()
+    {
+        auto* time = fftwf_alloc_real (transformSize);
+        auto* spectrum = fftwf_alloc_real (spectrumFloats);
+        const fftwf_iodim dimension { transformSize, 1, 1 };
+        constexpr auto flags = FFTW_ESTIMATE | FFTW_NO_BUFFERING;
+
+        forward = fftwf_plan_guru_split_dft_r2c (1, &dimension, 0, nullptr, time, spectrum, spectrum + binStride, flags);
+        inverse = fftwf_plan_guru_split_dft_c2r (1, &dimension, 0, nullptr, spectrum, spectrum + binStride, time, flags);
+        jassert (forward != nullptr && inverse != nullptr);
+
+        fftwf_free (spectrum);
+        fftwf_free (time);
+    }
+
+    ~TransformPlans()
+    {
+        fftwf_destroy_plan (inverse);
+        fftwf_destroy_plan (forward);
+    }
+
+    fftwf_plan forward = nullptr, inverse = nullptr;
+};
+
+const TransformPlans& getTransformPlans()
+{
+    static const TransformPlans plans;
+    return plans;
+}
+
+void transformForward (float* time, float* spectrum) noexcept
+{
+    fftwf_execute_split_dft_r2c (getTransformPlans().forward, time, spectrum, spectrum + binStride);
+}
+
+// Destroys the spectrum it reads.
+void transformInverse (float* spectrum, float* time) noexcept
+{
+    fftwf_execute_split_dft_c2r (getTransformPlans().inverse, spectrum, spectrum + binStride, time);
+}
+
+void multiplyAdd (float* __restrict sum, const float* __restrict input, const float* __restrict response) noexcept
+{
+    float* __restrict sumImaginary = sum + binStride;
+    const float* __restrict inputImaginary = input + binStride;
+    const float* __restrict responseImaginary = response + binStride;
+
+    for (int bin = 0; bin < binStride; ++bin)
+    {
+        const auto inputReal = input[bin], inputImag = inputImaginary[bin];
+        const auto responseReal = response[bin], responseImag = responseImaginary[bin];
+
+        sum[bin] += inputReal * responseReal - inputImag * responseImag;
+        sumImaginary[bin] += inputReal * responseImag + inputImag * responseReal;
+    }
+}
+
+// FFTW's arrays: aligned for its vector code, cleared, freed by FFTW.
+struct FftwFloats
+{
+    explicit FftwFloats (size_t count) : data (fftwf_alloc_real (count))
+    {
+        std::memset (data, 0, count * sizeof (float));
+    }
+
+    ~FftwFloats() { fftwf_free (data); }
+
+    float* const data;
+
+    JUCE_DECLARE_NON_COPYABLE (FftwFloats)
+};
+}
+
+//==============================================================================
+struct PartitionedConvolution::Storage
+{
+    Storage (int numChannels, int numPartitions, int numResponseChannels)
+        : responseSpectra ((size_t) (numResponseChannels * numPartitions * spectrumFloats)),
+          inputSpectra ((size_t) (numChannels * numPartitions * spectrumFloats)),
+          pastContributions ((size_t) (numChannels * spectrumFloats)),
+          sum ((size_t) spectrumFloats),
+          frames ((size_t) (numChannels * transformSize)),
+          output ((size_t) transformSize)
+    {}
+
+    FftwFloats responseSpectra;     // [response channel][partition]
+    FftwFloats inputSpectra;        // [channel][ring of partitions]
+    FftwFloats pastContributions;   // [channel]: every partition but the newest, summed
+    FftwFloats sum;
+    FftwFloats frames;              // [channel]: the previous partition's input, then this one's
+    FftwFloats output;
+};
+
+PartitionedConvolution::PartitionedConvolution (const juce::AudioBuffer<float>& response, int channels)
+    : responseLength (juce::jmax (1, response.getNumSamples())),
+      numChannels (juce::jmax (1, channels)),
+      numPartitions ((responseLength + partitionSize - 1) / partitionSize),
+      numResponseChannels (juce::jlimit (1, numChannels, response.getNumChannels())),
+      storage (std::make_unique<Storage> (numChannels, numPartitions, numResponseChannels))
+{
+    // The inverse transform leaves its result multiplied by the transform size; the response
+    // carries the correction, so the audio thread never multiplies for it.
+    constexpr auto scale = 1.0f / (float) transformSize;
+    FftwFloats taps (transformSize);
+
+    for (int channel = 0; channel < numResponseChannels && channel < response.getNumChannels(); ++channel)
+    {
+        for (int partition = 0; partition < numPartitions; ++partition)
+        {
+            const auto start = partition * partitionSize;
+            const auto count = juce::jlimit (0, partitionSize, response.getNumSamples() - start);
+
+            std::fill (taps.data, taps.data + transformSize, 0.0f);
+
+            for (int i = 0; i < count; ++i)
+                taps.data[i] = response.getSample (channel, start + i) * scale;
+
+            const auto spectrumIndex = channel * numPartitions + partition;
+            transformForward (taps.data, storage->responseSpectra.data + spectrumIndex * spectrumFloats);
+        }
+    }
+}
+
+PartitionedConvolution::~PartitionedConvolution() = default;
+
+void PartitionedConvolution::reset() noexcept
+{
+    std::fill_n (storage->inputSpectra.data, numChannels * numPartitions * spectrumFloats, 0.0f);
+    std::fill_n (storage->pastContributions.data, numChannels * spectrumFloats, 0.0f);
+    std::fill_n (storage->frames.data, numChannels * transformSize, 0.0f);
+    newestPartition = 0;
+    positionInPartition = 0;
+}
+
+void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block) noexcept
+{
+    const auto channels = juce::jmin ((int) block.getNumChannels(), numChannels);
+    const auto numSamples = (int) block.getNumSamples();
+
+    for (int done = 0; done < numSamples;)
+    {
+        if (positionInPartition == 0)
+            beginPartition();
+
+        const auto length = juce::jmin (numSamples - done, partitionSize - positionInPartition);
+
+        for (int channel = 0; channel < channels; ++channel)
+            convolveChannel (channel, block.getChannelPointer ((size_t) channel) + done, length);
+
+        positionInPartition += length;
+        done += length;
+
+        if (positionInPartition == partitionSize)
+            endPartition();
+    }
+}
+
+// The past partitions' share of every output sample of the partition about to be filled. With one
+// response channel each response spectrum is read once for all channels.
+void PartitionedConvolution::beginPartition() noexcept
+{
+    std::fill_n (storage->pastContributions.data, numChannels * spectrumFloats, 0.0f);
+
+    for (int age = 1; age < numPartitions; ++age)
+    {
+        const auto slot = (newestPartition - age + numPartitions) % numPartitions;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+        {
+            const auto responseChannel = juce::jmin (channel, numResponseChannels - 1);
+
+            multiplyAdd (storage->pastContributions.data + channel * spectrumFloats,
+                         storage->inputSpectra.data + (channel * numPartitions + slot) * spectrumFloats,
+                         storage->responseSpectra.data + (responseChannel * numPartitions + age) * spectrumFloats);
+        }
+    }
+}
+
+void PartitionedConvolution::convolveChannel (int channel, float* samples, int numSamples) noexcept
+{
+    auto* frame = storage->frames.data + channel * transformSize;
+    auto* newest = storage->inputSpectra.data + (channel * numPartitions + newestPartition) * spectrumFloats;
+    const auto* firstResponse = storage->responseSpectra.data
+                              + juce::jmin (channel, numResponseChannels - 1) * numPartitions * spectrumFloats;
+
+    // The frame holds the previous partition and this one as far as it is filled, zeros after.
+    std::copy (samples, samples + numSamples, frame + partitionSize + positionInPartition);
+    transformForward (frame, newest);
+
+    auto* sum = storage->sum.data;
+    std::copy (storage->pastContributions.data + channel * spectrumFloats,
+               storage->pastContributions.data + (channel + 1) * spectrumFloats, sum);
+    multiplyAdd (sum, newest, firstResponse);
+    transformInverse (sum, storage->output.data);
+
+    // Overlap-save: the frame's second half is this partition's output, complete up to what it has
+    // been given so far.
+    const auto* output = storage->output.data + partitionSize + positionInPartition;
+    std::copy (output, output + numSamples, samples);
+}
+
+void PartitionedConvolution::endPartition() noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        auto* frame = storage->frames.data + channel * transformSize;
+        std::copy (frame + partitionSize, frame + transformSize, frame);
+        std::fill (frame + partitionSize, frame + transformSize, 0.0f);
+    }
+
+    newestPartition = (newestPartition + 1) % numPartitions;
+    positionInPartition = 0;
+}

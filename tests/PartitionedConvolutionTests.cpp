@@ -1,0 +1,115 @@
+// The cabinet's convolution engine must give every block the convolution of everything it has
+// been fed with the response, with no latency, whatever lengths the host delivers: blocks of 1,
+// odd sizes that straddle partitions, and blocks longer than many partitions. It is checked
+// against the convolution sum computed directly in double precision.
+
+#include "PartitionedConvolution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, juce::int64 seed, float decayPerSample = 0.0f)
+{
+    juce::Random random (seed);
+    juce::AudioBuffer<float> noise (numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            noise.setSample (channel, i, (2.0f * random.nextFloat() - 1.0f) * std::exp (-decayPerSample * (float) i));
+
+    return noise;
+}
+
+std::vector<double> convolveDirectly (const float* input, int numSamples, const float* response, int responseLength)
+{
+    std::vector<double> output ((size_t) numSamples, 0.0);
+
+    for (int n = 0; n < numSamples; ++n)
+        for (int k = 0; k < responseLength && k <= n; ++k)
+            output[(size_t) n] += (double) input[n - k] * (double) response[k];
+
+    return output;
+}
+
+struct EngineCase
+{
+    const char* name;
+    int responseLength, responseChannels;
+    std::vector<int> blockSizes;   // delivered in turn, round and round
+};
+
+class PartitionedConvolutionCase : public ::testing::TestWithParam<EngineCase> {};
+
+TEST_P (PartitionedConvolutionCase, EqualsTheDirectConvolutionWithoutLatency)
+{
+    const auto& testCase = GetParam();
+    constexpr int numChannels = 2, numSamples = 3000;
+
+    const auto response = makeNoise (testCase.responseChannels, testCase.responseLength, 3,
+                                     4.0f / (float) testCase.responseLength);
+    const auto input = makeNoise (numChannels, numSamples, 11);
+    auto signal = input;
+
+    PartitionedConvolution engine (response, numChannels);
+    EXPECT_EQ (engine.getResponseLength(), testCase.responseLength);
+
+    for (int start = 0, turn = 0; start < numSamples; ++turn)
+    {
+        const auto length = juce::jmin (testCase.blockSizes[(size_t) turn % testCase.blockSizes.size()], numSamples - start);
+        engine.process (juce::dsp::AudioBlock<float> (signal).getSubBlock ((size_t) start, (size_t) length));
+        start += length;
+    }
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto responseChannel = juce::jmin (channel, testCase.responseChannels - 1);
+        const auto expected = convolveDirectly (input.getReadPointer (channel), numSamples,
+                                                response.getReadPointer (responseChannel), testCase.responseLength);
+        double largestDifference = 0.0, largestValue = 0.0;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            largestDifference = std::max (largestDifference, std::abs (signal.getSample (channel, i) - expected[(size_t) i]));
+            largestValue = std::max (largestValue, std::abs (expected[(size_t) i]));
+        }
+
+        EXPECT_LT (largestDifference, 1.0e-5 * largestValue) << "channel " << channel;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, PartitionedConvolutionCase, ::testing::Values (
+    EngineCase { "OneTap", 1, 1, { 128 } },
+    EngineCase { "OnePartitionLessOne", 127, 1, { 64 } },
+    EngineCase { "ExactlyOnePartition", 128, 2, { 128 } },
+    EngineCase { "OnePartitionAndOneTap", 129, 1, { 1, 7, 200 } },
+    EngineCase { "ManyPartitionsMonoResponse", 2500, 1, { 128 } },
+    EngineCase { "ManyPartitionsStereoResponse", 2500, 2, { 333, 1, 64, 1024 } },
+    EngineCase { "OddBlocks", 1000, 2, { 100, 27, 129, 255 } },
+    EngineCase { "OneSampleAtATime", 300, 1, { 1 } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+TEST (PartitionedConvolution, ResetForgetsThePastAndLeavesExtraChannelsAlone)
+{
+    const auto response = makeNoise (1, 700, 5, 0.01f);
+    PartitionedConvolution engine (response, 1);
+
+    auto first = makeNoise (2, 500, 8);
+    const auto untouched = first;
+    engine.process (juce::dsp::AudioBlock<float> (first));
+
+    for (int i = 0; i < first.getNumSamples(); ++i)
+        ASSERT_EQ (first.getSample (1, i), untouched.getSample (1, i));
+
+    // After a reset the same input must come out exactly as it did from a new engine.
+    auto again = untouched;
+    engine.reset();
+    engine.process (juce::dsp::AudioBlock<float> (again));
+
+    for (int i = 0; i < again.getNumSamples(); ++i)
+        ASSERT_EQ (again.getSample (0, i), first.getSample (0, i));
+}
+}
