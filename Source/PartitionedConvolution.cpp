@@ -171,7 +171,7 @@ void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block)
     for (int done = 0; done < numSamples;)
     {
         if (positionInPartition == 0)
-            beginPartition();
+            beginPartition (channels);
 
         const auto length = juce::jmin (numSamples - done, partitionSize - positionInPartition);
 
@@ -187,16 +187,17 @@ void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block)
 }
 
 // The past partitions' share of every output sample of the partition about to be filled. With one
-// response channel each response spectrum is read once for all channels.
-void PartitionedConvolution::beginPartition() noexcept
+// response channel each response spectrum is read once for all channels. A layout with fewer
+// channels than the engine was made for leaves the others idle.
+void PartitionedConvolution::beginPartition (int channels) noexcept
 {
-    std::fill_n (storage->pastContributions.data, numChannels * spectrumFloats, 0.0f);
+    std::fill_n (storage->pastContributions.data, channels * spectrumFloats, 0.0f);
 
     for (int age = 1; age < numPartitions; ++age)
     {
         const auto slot = (newestPartition - age + numPartitions) % numPartitions;
 
-        for (int channel = 0; channel < numChannels; ++channel)
+        for (int channel = 0; channel < channels; ++channel)
         {
             const auto responseChannel = juce::jmin (channel, numResponseChannels - 1);
 

@@ -41,7 +41,7 @@ public:
 private:
     struct Storage;
 
-    void beginPartition() noexcept;
+    void beginPartition (int channels) noexcept;
     void convolveChannel (int channel, float* samples, int numSamples) noexcept;
     void endPartition() noexcept;
 

@@ -2,7 +2,6 @@
 
 #include "AmpVoice.h"
 #include "Cabinets.h"
-#include "ChunkedConvolution.h"
 #include "ImpulseResponseFile.h"
 #include "PluginEditor.h"
 #include "PluginFolders.h"
@@ -12,6 +11,10 @@
 
 namespace
 {
+// The loader makes a response ready before it knows which layout it will play in; the buses
+// never have more channels than this, and a mono layout simply leaves the second one idle.
+constexpr int maximumChannels = 2;
+
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     const juce::NormalisableRange<float> knobRange { 0.0f, 10.0f, 0.01f, 1.0f };
@@ -185,10 +188,8 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
 
-    const auto convolutionSetup = makeConvolutionSetup (processSpec);
-    preparedConvolutionSetup = convolutionSetup;
-    convolution.prepare (convolutionSetup);
-    convolutionChunks.prepare (convolutionSetup);
+    preparedConvolutionSetup = processSpec;
+    convolution.prepare (processSpec);
 
     highQualityAmpStage.prepare ((int) processSpec.numChannels, samplesPerBlock);
     highQualityStageLatency = highQualityAmpStage.getLatencyInSamples();
@@ -201,7 +202,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     updateToneStack();
     updateCabFilters (cabIndex);
     configureCompressor ((int) parameterValues.ampModel.load());
-    loadCabinetForPreparation (cabIndex, convolutionSetup);
+    loadCabinetForPreparation (cabIndex, processSpec);
     lastBlockWasOffline = isNonRealtime();
 }
 
@@ -324,16 +325,11 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
 
         if (auto found = readUsableResponse (file))
         {
-            convolution.loadImpulseResponse (std::move (*found->buffer), found->sampleRate,
-                                             juce::dsp::Convolution::Stereo::yes,
-                                             juce::dsp::Convolution::Trim::yes,
-                                             juce::dsp::Convolution::Normalise::yes);
-
-            // The convolution would otherwise build the new engine in the background and fade
-            // into it from the raw amp over the first 50 ms of playback; preparing it again
-            // builds the engine now, so the very first block already sounds through the cabinet.
-            convolution.prepare (convolutionSetup);
-            convolutionChunks.prepare (convolutionSetup);
+            // Installed at once rather than faded in, so the very first block already sounds
+            // through the cabinet.
+            convolution.loadImpulseResponse (std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate,
+                                                                                convolutionSetup.sampleRate,
+                                                                                (int) convolutionSetup.numChannels));
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
             return;
@@ -405,14 +401,16 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
 
     // A player's file that cannot be read, or would be too long at the processing rate, is
     // passed over; when the folders' own file is refused too, the response playing stays.
+    // The response is made ready to play here, before the lock: the audio thread only swaps it in.
     for (const auto& file : files)
     {
         if (auto found = readUsableResponse (file))
         {
+            auto response = std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate, currentSampleRate.load(),
+                                                               maximumChannels);
             const juce::SpinLock::ScopedLockType lock (irHandoffLock);
             freeRetiredHandOverLocked();
-            pendingIR = std::move (found->buffer);
-            pendingIRSampleRate = found->sampleRate;
+            pendingIR = std::move (response);
             pendingIRPath = file.getFullPathName();
             pendingIRIsEmpty = false;
             irReady = true;
@@ -433,12 +431,24 @@ void PellmoraAudioProcessor::takeWaitingImpulseResponse()
         return;
 
     // The audio thread only tries the lock: it must never wait for the loader. Nothing is
-    // allocated or freed here: the response's samples move into the convolution, and whatever
+    // allocated or freed here: the ready response moves into the convolution, and whatever
     // the hand-over replaces stays in the mailbox for the message thread to free.
     const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
 
     if (! lock.isLocked())
         return;
+
+    // A response made for the rate before a new preparation is never played; the loader makes
+    // it again for this rate.
+    if (pendingIR != nullptr && pendingIR->processingRate != convolution.getPreparedSampleRate())
+    {
+        retiredIR = std::move (pendingIR);
+        pendingIRPath.clear();
+        irReady = false;
+        pendingCabIndex.store (lastCabIndex.load());
+        triggerAsyncUpdate();
+        return;
+    }
 
     // An offline render has set its cabinet up itself (see setUpCabinetForOfflineRender): the
     // hand-over is only retired then.
@@ -452,13 +462,7 @@ void PellmoraAudioProcessor::takeWaitingImpulseResponse()
         irLoaded = takesResponse;
     }
 
-    if (takesResponse)
-        convolution.loadImpulseResponse (std::move (*pendingIR), pendingIRSampleRate,
-                                         juce::dsp::Convolution::Stereo::yes,
-                                         juce::dsp::Convolution::Trim::yes,
-                                         juce::dsp::Convolution::Normalise::yes);
-
-    retiredIR = std::move (pendingIR);
+    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR)) : std::move (pendingIR);
     pendingIRPath.clear();
     pendingIRIsEmpty = false;
     irReady = false;
@@ -526,9 +530,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     if (irLoaded)
     {
-        // Fed in pieces no larger than it was prepared for: the maximum block size a host
-        // announces must not become the cost of every block it delivers.
-        convolutionChunks.process (convolution, block);
+        convolution.process (block);
     }
     else
     {

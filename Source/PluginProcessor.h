@@ -5,7 +5,7 @@
 
 #include "AmpCompressor.h"
 #include "AmpQuality.h"
-#include "ChunkedConvolution.h"
+#include "CabinetConvolution.h"
 #include "HighQualityAmpStage.h"
 #include "ImpulseResponseFile.h"
 
@@ -84,7 +84,7 @@ public:
     /** Offline observers for tools and tests; call them only while no block is being processed. */
     bool isImpulseResponseActive() const noexcept           { return irLoaded; }
     const juce::String& getLoadedImpulseResponsePath() const noexcept { return loadedIRPath; }
-    const juce::dsp::Convolution& getConvolution() const noexcept     { return convolution; }
+    const CabinetConvolution& getConvolution() const noexcept        { return convolution; }
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -128,8 +128,7 @@ private:
     FilterPair bassFilters, midFilters, trebleFilters;
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
     AmpCompressor compressor;
-    juce::dsp::Convolution convolution;
-    ConvolutionChunks convolutionChunks;
+    CabinetConvolution convolution;
     juce::dsp::ProcessSpec preparedConvolutionSetup {};   // offline renders set cabinets up with it
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
@@ -155,14 +154,13 @@ private:
     // The mailbox between the message-thread loader and the audio thread: the fields below
     // are only touched under irHandoffLock, which the audio thread only ever tries.
     juce::SpinLock irHandoffLock;
-    std::unique_ptr<juce::AudioBuffer<float>> pendingIR;
-    double pendingIRSampleRate = 44100.0;
+    std::unique_ptr<CabinetResponse> pendingIR;
     juce::String pendingIRPath;
     bool pendingIRIsEmpty = false;
 
-    // What a hand-over leaves behind (the emptied buffer object, the path that was loaded before)
+    // What a hand-over leaves behind (the response it replaces, the path that was loaded before)
     // goes back through the mailbox, so that the message thread frees it, never the audio thread.
-    std::unique_ptr<juce::AudioBuffer<float>> retiredIR;
+    std::unique_ptr<CabinetResponse> retiredIR;
     juce::String retiredIRPath;
 
     void freeRetiredHandOverLocked();

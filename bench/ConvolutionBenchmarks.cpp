@@ -1,8 +1,9 @@
-// The cabinet convolution alone, prepared for a chunk of 64 to 512 samples and fed blocks of
-// the sizes hosts deliver: the measurement behind maximumConvolutionChunk.
+// The cabinet convolution alone, "4x12 V30" in stereo, fed blocks of the sizes hosts deliver:
+// JUCE's dsp::Convolution, prepared for the block (at most 256 samples, longer blocks fed in
+// pieces, as the plug-in used it before), against the plug-in's own partitioned engine.
 
+#include "CabinetConvolution.h"
 #include "Cabinets.h"
-#include "ChunkedConvolution.h"
 #include "ImpulseResponseFile.h"
 #include "PluginFolders.h"
 
@@ -12,12 +13,8 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-/** Arguments: the chunk the convolution is prepared for, the block size delivered. */
-void cabinetConvolution (benchmark::State& state)
+std::optional<ImpulseResponse> readV30Response()
 {
-    const auto chunk = (juce::uint32) state.range (0);
-    const auto delivered = (int) state.range (1);
-    // "4x12 V30", from the first of the processor's own folders that has it.
     std::optional<ImpulseResponse> response;
 
     for (const auto& folder : { getDevelopmentFolder(), juce::File::getCurrentWorkingDirectory() })
@@ -25,30 +22,66 @@ void cabinetConvolution (benchmark::State& state)
             response = readImpulseResponseFile (folder.getChildFile (impulseResponseFolderName)
                                                       .getChildFile (cabinets[5].impulseResponseFileName));
 
+    return response;
+}
+
+juce::AudioBuffer<float> makeNoiseBlock (int numSamples)
+{
+    juce::Random random (5);
+    juce::AudioBuffer<float> block (2, numSamples);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            block.setSample (channel, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+
+    return block;
+}
+
+/** Arguments: 0 JUCE's convolution, 1 our own; the block size delivered. */
+void cabinetConvolution (benchmark::State& state)
+{
+    const auto ownEngine = state.range (0) == 1;
+    const auto delivered = (int) state.range (1);
+    auto response = readV30Response();
+
     if (! response)
     {
         state.SkipWithError ("no \"4x12 V30\" impulse response in the development folder or the working directory");
         return;
     }
 
-    juce::dsp::Convolution convolution;
-    convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate, juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::yes, juce::dsp::Convolution::Normalise::yes);
-    const juce::dsp::ProcessSpec setup { sampleRate, chunk, 2 };
-    convolution.prepare (setup);
-    ConvolutionChunks chunks;
-    chunks.prepare (setup);
+    const auto piece = juce::jmin (delivered, 256);
+    const juce::dsp::ProcessSpec setup { sampleRate, (juce::uint32) piece, 2 };
+    juce::dsp::Convolution theirs;
+    CabinetConvolution ours;
 
-    juce::Random random (5);
-    juce::AudioBuffer<float> block (2, delivered);
+    if (ownEngine)
+    {
+        ours.prepare (setup);
+        ours.loadImpulseResponse (std::make_unique<CabinetResponse> (*response->buffer, response->sampleRate, sampleRate, 2));
+    }
+    else
+    {
+        theirs.loadImpulseResponse (std::move (*response->buffer), response->sampleRate, juce::dsp::Convolution::Stereo::yes,
+                                    juce::dsp::Convolution::Trim::yes, juce::dsp::Convolution::Normalise::yes);
+        theirs.prepare (setup);
+    }
 
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < delivered; ++i)
-            block.setSample (channel, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+    auto block = makeNoiseBlock (delivered);
 
     for (auto _ : state)
     {
-        chunks.process (convolution, juce::dsp::AudioBlock<float> (block));
+        juce::dsp::AudioBlock<float> audio (block);
+
+        if (ownEngine)
+            ours.process (audio);
+        else
+            for (int start = 0; start < delivered; start += piece)
+            {
+                auto chunk = audio.getSubBlock ((size_t) start, (size_t) juce::jmin (piece, delivered - start));
+                theirs.process (juce::dsp::ProcessContextReplacing<float> (chunk));
+            }
+
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
@@ -58,6 +91,6 @@ void cabinetConvolution (benchmark::State& state)
 }
 
 BENCHMARK (cabinetConvolution)
-    ->ArgsProduct ({ { 64, 128, 256, 512 }, { 64, 128, 1000, 1024 } })
-    ->ArgNames ({ "chunk", "delivered" });
+    ->ArgsProduct ({ { 0, 1 }, { 64, 128, 1000, 1024 } })
+    ->ArgNames ({ "engine", "delivered" });
 }

@@ -2,6 +2,7 @@
 // convolution the way the plug-in loads it. Run with a memory ceiling and a timeout: a file must
 // neither crash the reader nor make it or the convolution allocate far more than a cabinet
 // response needs, nor hang them.
+#include "CabinetConvolution.h"
 #include "FuzzCheck.h"
 #include "ImpulseResponseFile.h"
 
@@ -31,7 +32,7 @@ const juce::File& fileFor (const std::uint8_t* data, size_t size)
     return isAiff ? scratch->aiff.getFile() : scratch->wav.getFile();
 }
 
-void requireFiniteResponse (juce::dsp::Convolution& convolution)
+void requireFiniteResponse (CabinetConvolution& convolution)
 {
     juce::AudioBuffer<float> block (2, (int) blockSize);
     block.clear();
@@ -39,7 +40,7 @@ void requireFiniteResponse (juce::dsp::Convolution& convolution)
     block.setSample (1, 0, 1.0f);
 
     juce::dsp::AudioBlock<float> audio (block);
-    convolution.process (juce::dsp::ProcessContextReplacing<float> (audio));
+    convolution.process (audio);
 
     for (int channel = 0; channel < block.getNumChannels(); ++channel)
         for (int i = 0; i < block.getNumSamples(); ++i)
@@ -70,14 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     requireThat (response->buffer->getNumSamples() <= ImpulseResponseLimits::maximumSeconds * ImpulseResponseLimits::maximumSampleRate,
                  "a response longer than the longest usable one");
 
-    // As the plug-in does: the convolution takes the buffer over; preparing it then builds the
-    // engine from the response on this thread, resampling included.
-    juce::dsp::Convolution convolution;
-    convolution.loadImpulseResponse (std::move (*response->buffer), response->sampleRate,
-                                     juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::yes,
-                                     juce::dsp::Convolution::Normalise::yes);
+    // As the plug-in does: the response is made ready to play, resampling included, and the
+    // convolution plays it.
+    CabinetConvolution convolution;
     convolution.prepare ({ sampleRate, blockSize, 2 });
+    convolution.loadImpulseResponse (std::make_unique<CabinetResponse> (*response->buffer, response->sampleRate, sampleRate, 2));
     requireFiniteResponse (convolution);
     return 0;
 }

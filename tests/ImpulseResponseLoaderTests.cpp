@@ -117,7 +117,7 @@ TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox
     EXPECT_EQ (access.pendingCabIndex().load(), -1);
     ASSERT_TRUE (access.irReady().load());
     ASSERT_NE (access.pendingIR(), nullptr);
-    EXPECT_EQ (access.pendingIR()->getNumSamples(), lengthOf (2));
+    EXPECT_EQ (access.pendingIR()->engine->getResponseLength(), lengthOf (2));
     EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
 
     processOneBlock();

@@ -28,5 +28,4 @@ struct PellmoraAudioProcessorTestAccess
     juce::File findCabIRFile (int cabIndex) { return processor.findCabIRFile (cabIndex); }
     void updateCabFilters (int cabIndex)     { processor.updateCabFilters (cabIndex); }
     void updateToneStack()                   { processor.updateToneStack(); }
-    size_t convolutionChunkSize() const      { return processor.convolutionChunks.getChunkSize(); }
 };
