@@ -1,4 +1,5 @@
 #include "PartitionedConvolution.h"
+#include "ConvolutionKernels.h"
 
 #include <fftw3.h>
 
@@ -26,18 +27,19 @@ struct ReleaseFftwPlannerOnUnload
 
 // One pair of plans serves every engine in the process: executing a plan on new arrays is
 // thread-safe, only planning is not, and a function's static is made exactly once. The plans
-// never buffer, so executing them allocates nothing.
+// never buffer, so executing them allocates nothing. They work on interleaved complex numbers,
+// for which FFTW has vector code (for split spectra it has only scalar code, at three times the
+// cost); the spectra are split on the way in and joined on the way out.
 struct TransformPlans
 {
     TransformPlans()
     {
         auto* time = fftwf_alloc_real (transformSize);
-        auto* spectrum = fftwf_alloc_real (spectrumFloats);
-        const fftwf_iodim dimension { transformSize, 1, 1 };
+        auto* spectrum = fftwf_alloc_complex (numBins);
         constexpr auto flags = FFTW_ESTIMATE | FFTW_NO_BUFFERING;
 
-        forward = fftwf_plan_guru_split_dft_r2c (1, &dimension, 0, nullptr, time, spectrum, spectrum + binStride, flags);
-        inverse = fftwf_plan_guru_split_dft_c2r (1, &dimension, 0, nullptr, spectrum, spectrum + binStride, time, flags);
+        forward = fftwf_plan_dft_r2c_1d (transformSize, time, spectrum, flags);
+        inverse = fftwf_plan_dft_c2r_1d (transformSize, spectrum, time, flags);
         jassert (forward != nullptr && inverse != nullptr);
 
         fftwf_free (spectrum);
@@ -59,15 +61,27 @@ const TransformPlans& getTransformPlans()
     return plans;
 }
 
-void transformForward (float* time, float* spectrum) noexcept
+void transformForward (float* time, fftwf_complex* interleaved, float* spectrum) noexcept
 {
-    fftwf_execute_split_dft_r2c (getTransformPlans().forward, time, spectrum, spectrum + binStride);
+    fftwf_execute_dft_r2c (getTransformPlans().forward, time, interleaved);
+
+    for (int bin = 0; bin < numBins; ++bin)
+    {
+        spectrum[bin] = interleaved[bin][0];
+        spectrum[binStride + bin] = interleaved[bin][1];
+    }
 }
 
-// Destroys the spectrum it reads.
-void transformInverse (float* spectrum, float* time) noexcept
+void transformInverse (const float* spectrum, fftwf_complex* interleaved, float* time) noexcept
 {
-    fftwf_execute_split_dft_c2r (getTransformPlans().inverse, spectrum, spectrum + binStride, time);
+    for (int bin = 0; bin < numBins; ++bin)
+    {
+        interleaved[bin][0] = spectrum[bin];
+        interleaved[bin][1] = spectrum[binStride + bin];
+    }
+
+    // The complex-to-real transform destroys its input, which is only this scratch copy.
+    fftwf_execute_dft_c2r (getTransformPlans().inverse, interleaved, time);
 }
 
 void multiplyAdd (float* __restrict sum, const float* __restrict input, const float* __restrict response) noexcept
@@ -110,6 +124,7 @@ struct PartitionedConvolution::Storage
           inputSpectra ((size_t) (numChannels * numPartitions * spectrumFloats)),
           pastContributions ((size_t) (numChannels * spectrumFloats)),
           sum ((size_t) spectrumFloats),
+          interleaved ((size_t) (2 * numBins)),
           frames ((size_t) (numChannels * transformSize)),
           output ((size_t) transformSize)
     {}
@@ -118,6 +133,9 @@ struct PartitionedConvolution::Storage
     FftwFloats inputSpectra;        // [channel][ring of partitions]
     FftwFloats pastContributions;   // [channel]: every partition but the newest, summed
     FftwFloats sum;
+    FftwFloats interleaved;         // a spectrum as the transforms read and write it
+
+    fftwf_complex* interleavedSpectrum() noexcept { return reinterpret_cast<fftwf_complex*> (interleaved.data); }
     FftwFloats frames;              // [channel]: the previous partition's input, then this one's
     FftwFloats output;
 };
@@ -147,7 +165,7 @@ PartitionedConvolution::PartitionedConvolution (const juce::AudioBuffer<float>& 
                 taps.data[i] = response.getSample (channel, start + i) * scale;
 
             const auto spectrumIndex = channel * numPartitions + partition;
-            transformForward (taps.data, storage->responseSpectra.data + spectrumIndex * spectrumFloats);
+            transformForward (taps.data, storage->interleavedSpectrum(), storage->responseSpectra.data + spectrumIndex * spectrumFloats);
         }
     }
 }
@@ -186,26 +204,12 @@ void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block)
     }
 }
 
-// The past partitions' share of every output sample of the partition about to be filled. With one
-// response channel each response spectrum is read once for all channels. A layout with fewer
-// channels than the engine was made for leaves the others idle.
+// The past partitions' share of every output sample of the partition about to be filled. A
+// layout with fewer channels than the engine was made for leaves the others idle.
 void PartitionedConvolution::beginPartition (int channels) noexcept
 {
-    std::fill_n (storage->pastContributions.data, channels * spectrumFloats, 0.0f);
-
-    for (int age = 1; age < numPartitions; ++age)
-    {
-        const auto slot = (newestPartition - age + numPartitions) % numPartitions;
-
-        for (int channel = 0; channel < channels; ++channel)
-        {
-            const auto responseChannel = juce::jmin (channel, numResponseChannels - 1);
-
-            multiplyAdd (storage->pastContributions.data + channel * spectrumFloats,
-                         storage->inputSpectra.data + (channel * numPartitions + slot) * spectrumFloats,
-                         storage->responseSpectra.data + (responseChannel * numPartitions + age) * spectrumFloats);
-        }
-    }
+    sumPastPartitions ({ storage->pastContributions.data, storage->inputSpectra.data, storage->responseSpectra.data,
+                         channels, numResponseChannels, numPartitions, newestPartition, binStride, spectrumFloats });
 }
 
 void PartitionedConvolution::convolveChannel (int channel, float* samples, int numSamples) noexcept
@@ -217,13 +221,13 @@ void PartitionedConvolution::convolveChannel (int channel, float* samples, int n
 
     // The frame holds the previous partition and this one as far as it is filled, zeros after.
     std::copy (samples, samples + numSamples, frame + partitionSize + positionInPartition);
-    transformForward (frame, newest);
+    transformForward (frame, storage->interleavedSpectrum(), newest);
 
     auto* sum = storage->sum.data;
     std::copy (storage->pastContributions.data + channel * spectrumFloats,
                storage->pastContributions.data + (channel + 1) * spectrumFloats, sum);
     multiplyAdd (sum, newest, firstResponse);
-    transformInverse (sum, storage->output.data);
+    transformInverse (sum, storage->interleavedSpectrum(), storage->output.data);
 
     // Overlap-save: the frame's second half is this partition's output, complete up to what it has
     // been given so far.

@@ -3,6 +3,7 @@
 // odd sizes that straddle partitions, and blocks longer than many partitions. It is checked
 // against the convolution sum computed directly in double precision.
 
+#include "ConvolutionKernels.h"
 #include "PartitionedConvolution.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,49 @@ TEST (PartitionedConvolution, ResetForgetsThePastAndLeavesExtraChannelsAlone)
     for (int i = 0; i < again.getNumSamples(); ++i)
         ASSERT_EQ (again.getSample (0, i), first.getSample (0, i));
 }
+
+#if PELLMORA_CONVOLUTION_VECTORISED
+// Every instruction set this processor has must sum the past partitions alike: the plug-in picks
+// one at run time, and the others only run on other machines.
+TEST (ConvolutionKernels, EveryInstructionSetSumsThePastPartitions)
+{
+    constexpr int binStride = 144, spectrumFloats = 2 * binStride, numPartitions = 5, numChannels = 2;
+    const auto ring = makeNoise (1, numChannels * numPartitions * spectrumFloats, 21);
+    const auto response = makeNoise (1, numPartitions * spectrumFloats, 22);
+
+    std::vector<double> expected ((size_t) (numChannels * spectrumFloats), 0.0);
+    const auto* x = ring.getReadPointer (0);
+    const auto* h = response.getReadPointer (0);
+    constexpr int newestSlot = 2;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int age = 1; age < numPartitions; ++age)
+            for (int bin = 0; bin < binStride; ++bin)
+            {
+                const auto* input = x + (channel * numPartitions + (newestSlot - age + numPartitions) % numPartitions) * spectrumFloats;
+                const auto* part = h + age * spectrumFloats;
+                auto* sum = expected.data() + channel * spectrumFloats;
+                sum[bin] += (double) input[bin] * part[bin] - (double) input[binStride + bin] * part[binStride + bin];
+                sum[binStride + bin] += (double) input[bin] * part[binStride + bin] + (double) input[binStride + bin] * part[bin];
+            }
+
+    const auto check = [&] (auto architecture, const char* name)
+    {
+        std::vector<float> sums ((size_t) (numChannels * spectrumFloats), 99.0f);
+        PastPartitionsKernel {} (architecture, { sums.data(), x, h, numChannels, 1, numPartitions, newestSlot, binStride, spectrumFloats });
+
+        for (size_t i = 0; i < sums.size(); ++i)
+            ASSERT_NEAR (sums[i], expected[i], 1.0e-5) << name << ", float " << i;
+    };
+
+    const auto available = xsimd::available_architectures();
+    check (xsimd::sse2 {}, "SSE2");
+
+    if (available.fma3_avx2)
+        check (xsimd::fma3<xsimd::avx2> {}, "AVX2 with FMA");
+
+    if (available.avx512f)
+        check (xsimd::avx512f {}, "AVX-512");
+}
+#endif
 }

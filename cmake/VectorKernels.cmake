@@ -1,5 +1,5 @@
-# The amp stage's waveshaper and compressor gains run on xsimd (Debian libxsimd-dev, header-only:
-# nothing to link or ship). Each instruction set gets a source file of its own compiled for it,
+# The amp stage's waveshaper and the convolution's multiply-adds run on xsimd (Debian
+# libxsimd-dev, header-only: nothing to link or ship). Each instruction set gets a source file of its own compiled for it,
 # and the processor's best one is chosen at run time, so the plug-in needs no more than x86-64's
 # baseline and is never tuned to the build machine. Without contraction into fused multiply-adds,
 # every file does the same float operations and so gives the same samples.
@@ -11,4 +11,9 @@ if (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT MSVC)
     set_source_files_properties (Source/AmpStageKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2;${exactFloat}")
     set_source_files_properties (Source/AmpStageKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;${exactFloat}")
     set_source_files_properties (Source/AmpStageKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f;${exactFloat}")
+
+    # The convolution's multiply-adds are only held to float rounding, so they may fuse.
+    set_source_files_properties (Source/ConvolutionKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2")
+    set_source_files_properties (Source/ConvolutionKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma")
+    set_source_files_properties (Source/ConvolutionKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f")
 endif()
