@@ -70,18 +70,6 @@ void setCoefficients (Filters& filters, const std::array<float, 6>& design) noex
     *filters[0].coefficients = design;
 }
 
-template <typename Filters>
-void processChannels (Filters& filters, juce::dsp::AudioBlock<float>& block)
-{
-    const auto numChannels = juce::jmin (block.getNumChannels(), filters.size());
-
-    for (size_t channel = 0; channel < numChannels; ++channel)
-    {
-        auto channelBlock = block.getSingleChannelBlock (channel);
-        filters[channel].process (juce::dsp::ProcessContextReplacing<float> (channelBlock));
-    }
-}
-
 const juce::Identifier parameterIdProperty { "id" };
 const juce::Identifier parameterValueProperty { "value" };
 
@@ -178,10 +166,8 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 {
     currentSampleRate = sampleRate;
 
-    for (auto* filters : { &bassFilters, &midFilters, &trebleFilters,
-                           &cabHighPassFilters, &cabLowPassFilters, &cabPeakFilters })
-        for (auto& filter : *filters)
-            filter.reset();
+    toneStack.reset();
+    cabVoicing.reset();
 
     const juce::dsp::ProcessSpec processSpec { sampleRate,
                                                (juce::uint32) samplesPerBlock,
@@ -522,9 +508,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     juce::dsp::AudioBlock<float> block (buffer);
 
-    processChannels (bassFilters, block);
-    processChannels (midFilters, block);
-    processChannels (trebleFilters, block);
+    toneStack.process ({ &bassFilters, &midFilters, &trebleFilters }, block);
 
     compressor.process (block, voice.makeupGain);
 
@@ -534,9 +518,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
     else
     {
-        processChannels (cabHighPassFilters, block);
-        processChannels (cabPeakFilters, block);
-        processChannels (cabLowPassFilters, block);
+        cabVoicing.process ({ &cabHighPassFilters, &cabPeakFilters, &cabLowPassFilters }, block);
     }
 
     buffer.applyGain (volumeKnobToGain (volume));

@@ -6,6 +6,7 @@
 #include "AmpCompressor.h"
 #include "AmpQuality.h"
 #include "CabinetConvolution.h"
+#include "FilterCascade.h"
 #include "HighQualityAmpStage.h"
 #include "ImpulseResponseFile.h"
 
@@ -123,10 +124,12 @@ private:
 
     const RawParameterValues parameterValues { apvts };
 
-    using FilterPair = std::array<juce::dsp::IIR::Filter<float>, 2>;
+    // The filters hold the coefficients; the cascades run them and keep their state.
+    using FilterPair = FilterCascade<3>::FilterPair;
 
     FilterPair bassFilters, midFilters, trebleFilters;
     FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
+    FilterCascade<3> toneStack, cabVoicing;
     AmpCompressor compressor;
     CabinetConvolution convolution;
     juce::dsp::ProcessSpec preparedConvolutionSetup {};   // offline renders set cabinets up with it
