@@ -247,14 +247,11 @@ BENCHMARK (processBlockColdCache)
     ->UseManualTime()
     ->Iterations (100);
 
-/** Ten seconds of audio in blocks, each block's own CPU time recorded: the median, and the slow
-    blocks a partitioned convolution or a cache miss can make, which an average hides. Every
-    iteration is one run of ten seconds; the counters are per block, in microseconds. */
-void blockTimeDistribution (benchmark::State& state)
+/** Ten seconds of 128-sample blocks, each block's own CPU time recorded, reported as the median
+    and the slow blocks, in microseconds per block. */
+template <typename ProcessOneBlock>
+void recordBlockTimes (benchmark::State& state, size_t numBlocks, ProcessOneBlock&& processOneBlock)
 {
-    const HostSetting setting (state);
-    HostedProcessor hosted (state, setting);
-    const auto numBlocks = (size_t) (10.0 * sampleRate) / (size_t) setting.delivered;
     std::vector<double> blockTimes;
     blockTimes.reserve (numBlocks);
 
@@ -265,7 +262,7 @@ void blockTimeDistribution (benchmark::State& state)
         for (size_t block = 0; block < numBlocks; ++block)
         {
             const auto start = threadCpuSeconds();
-            hosted.processNextBlock();
+            processOneBlock();
             blockTimes.push_back (threadCpuSeconds() - start);
         }
     }
@@ -284,12 +281,40 @@ void blockTimeDistribution (benchmark::State& state)
     state.counters["max_us"] = 1.0e6 * blockTimes.back();
 }
 
+/** The whole chain: the median, and the slow blocks a partitioned convolution or a cache miss
+    can make, which an average hides. Every iteration is one run of ten seconds. */
+void blockTimeDistribution (benchmark::State& state)
+{
+    const HostSetting setting (state);
+    HostedProcessor hosted (state, setting);
+    recordBlockTimes (state, (size_t) (10.0 * sampleRate) / (size_t) setting.delivered, [&] { hosted.processNextBlock(); });
+}
+
 BENCHMARK (blockTimeDistribution)
     ->Args ({ 0, 1, 128, 128, numChannels })
     ->Args ({ 2, cabinetWithResponse, 128, 128, numChannels })
     ->ArgNames (hostArgNames)
     ->Unit (benchmark::kMillisecond)
     ->Iterations (1);
+
+/** The machine's own share of the slow blocks: a fixed piece of arithmetic that touches no memory,
+    about as long as a block of the default chain, timed the same way. Whatever its p99.9 shows
+    beyond its median is interrupts, other processes and the hypervisor, not the plug-in. */
+void blockTimeNoiseFloor (benchmark::State& state)
+{
+    recordBlockTimes (state, (size_t) (10.0 * sampleRate) / 128, []
+    {
+        auto value = 0.5f;
+        benchmark::DoNotOptimize (value);   // not known to the compiler, so the loop stays
+
+        for (int i = 0; i < 6000; ++i)
+            value = value * 0.999f + 0.0005f;
+
+        benchmark::DoNotOptimize (value);
+    });
+}
+
+BENCHMARK (blockTimeNoiseFloor)->Unit (benchmark::kMillisecond)->Iterations (1);
 
 /** The waveshaper alone over one channel of a 128-sample block: the standard chain's pass on the
     C library's tanhf (argument 1 = 0) against the vectorised one (1) that an oversampled stage
