@@ -1,4 +1,4 @@
-# Our plug-in compiles JUCE's plug-in client and dsp modules from patched copies in the build tree
+# Our plug-in compiles JUCE's plug-in client module from a patched copy in the build tree
 # (the patches and why they exist: cmake/patches/README.md). The system's JUCE is never touched, and
 # no other target sees the copies.
 #
@@ -6,17 +6,11 @@
 #
 # Call it after juce_add_plugin: every format target of the plug-in (VST3, LV2, Standalone, …)
 # then links a copy of JUCE's wrapper library for its format whose sources come from the copy.
-#
-#   pellmora_use_patched_dsp (<target>)
-#
-# The target compiles juce_dsp from the copy instead of linking the system's juce::juce_dsp; the
-# copy's juce_dsp.cpp is in PELLMORA_PATCHED_JUCE_DSP_SOURCE.
 
 set (pellmoraJucePatches
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-fftw-execute-without-scratch.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch")
 
-set (pellmoraPatchedJuceModules juce_audio_plugin_client juce_dsp)
+set (pellmoraPatchedJuceModules juce_audio_plugin_client)
 
 find_program (PELLMORA_PATCH_EXECUTABLE patch REQUIRED)
 
@@ -130,18 +124,4 @@ function (pellmora_use_patched_plugin_client pluginTarget)
         # copy too, or the two copies of the same headers would meet in one translation unit.
         target_include_directories (${formatTarget} BEFORE PRIVATE "${copyRoot}")
     endforeach()
-endfunction()
-
-function (pellmora_use_patched_dsp target)
-    _pellmora_patched_modules_root (roots)
-    list (GET roots 0 modulesDir)
-    list (GET roots 1 copyRoot)
-
-    _pellmora_add_patched_module_library (juce_dsp PellmoraPatchedDsp juce_dsp "${modulesDir}" "${copyRoot}")
-    _pellmora_link_patched_instead (${target} juce::juce_dsp PellmoraPatchedDsp)
-
-    # Only juce_dsp.cpp is compiled from the copy; it reaches its own headers by relative paths,
-    # and no JUCE file names them by module path. So every other source keeps reading the system's
-    # dsp headers, which the patches leave unchanged, and no file sees both copies.
-    set (PELLMORA_PATCHED_JUCE_DSP_SOURCE "${copyRoot}/juce_dsp/juce_dsp.cpp" PARENT_SCOPE)
 endfunction()

@@ -1,15 +1,9 @@
-# JUCE's FFT runs on FFTW instead of its own fallback, which cost the cabinet convolution about
-# four times as much. FFTW is linked statically into every plug-in module, and its symbols stay
-# private to the module: a host that has loaded its own FFTW must never have our calls bound
-# to its copy, or its copy's calls bound to ours (JUCE's planner lock only covers our planner).
+# The cabinet convolution's transforms run on FFTW, linked statically into every plug-in module,
+# and its symbols stay private to the module: a host that has loaded its own FFTW must never have
+# our calls bound to its copy, or its copy's calls bound to ours (FFTW's planner is not
+# thread-safe, and our module plans only once, behind a static's guard).
 find_library (PELLMORA_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED
               DOC "FFTW's single-precision static library (Debian: libfftw3-dev)")
-
-# Only JUCE's dsp module needs to know, so every other JUCE object compiles as without it.
-# It is compiled from the patched copy (cmake/JucePatches.cmake), whose FFTW plans execute
-# without allocating.
-set_source_files_properties ("${PELLMORA_PATCHED_JUCE_DSP_SOURCE}" PROPERTIES
-    COMPILE_DEFINITIONS JUCE_DSP_USE_STATIC_FFTW=1)
 
 target_link_libraries (Pellmora PRIVATE "${PELLMORA_FFTW3F_STATIC}")
 

@@ -121,7 +121,7 @@ TEST_F (ModuleSymbols, FftwIsLinkedInsideAsLocalCode)
         return symbol.name == "fftwf_plan_dft_r2c_1d";
     });
 
-    ASSERT_NE (planner, all.end()) << "JUCE's FFT does not run on FFTW";
+    ASSERT_NE (planner, all.end()) << "the cabinet convolution does not run on FFTW";
     EXPECT_TRUE (planner->defined);
     EXPECT_FALSE (planner->global);
 }
