@@ -71,8 +71,6 @@ inline void sumPastPartitionsFor (const PastPartitions& p) noexcept
         {
             slot = (slot == 0 ? p.numPartitions : slot) - 1;   // no division in the inner loop
 
-            // Unrolled, so the sums stay in registers.
-           #pragma GCC unroll 2
             for (size_t c = 0; c < numChannels; ++c)
             {
                 const auto channel = (int) c;
@@ -80,7 +78,6 @@ inline void sumPastPartitionsFor (const PastPartitions& p) noexcept
                 const auto* h = p.response + (responseChannel * p.numPartitions + age) * p.spectrumFloats + bin;
                 const auto* x = p.inputRing + (channel * p.numPartitions + slot) * p.spectrumFloats + bin;
 
-               #pragma GCC unroll 4
                 for (size_t v = 0; v < vectors; ++v)
                 {
                     const auto offset = v * Batch::size;
