@@ -112,6 +112,8 @@ PellmoraAudioProcessor::PellmoraAudioProcessor()
     for (auto* filters : { &bassFilters, &midFilters, &trebleFilters,
                            &cabHighPassFilters, &cabLowPassFilters, &cabPeakFilters })
         shareOneCoefficientObject (*filters);
+
+    audioThreadRequests->add (*this);
 }
 
 PellmoraAudioProcessor::~PellmoraAudioProcessor()
@@ -119,6 +121,7 @@ PellmoraAudioProcessor::~PellmoraAudioProcessor()
     // Some formats run the message thread beside the host's (JUCE's LV2 client has one of its
     // own), so the host may delete the plug-in while the loader is reading a file: deletion
     // waits for a running loader, and one that starts later finds the processor closing.
+    audioThreadRequests->remove (*this);
     const juce::ScopedLock loaderTurn (loaderLock);
     isClosing = true;
     cancelPendingUpdate();
@@ -194,7 +197,12 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
 void PellmoraAudioProcessor::releaseResources()
 {
-    cancelPendingUpdate();
+    audioThreadRequests->whileNotForwarding ([this]
+    {
+        messageThreadWorkWanted = false;
+        cancelPendingUpdate();
+    });
+
     irReady = false;
 
     {
@@ -405,6 +413,12 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
     }
 }
 
+void PellmoraAudioProcessor::forwardAudioThreadRequests()
+{
+    if (messageThreadWorkWanted.exchange (false))
+        triggerAsyncUpdate();
+}
+
 void PellmoraAudioProcessor::freeRetiredHandOverLocked()
 {
     retiredIR.reset();
@@ -432,7 +446,7 @@ void PellmoraAudioProcessor::takeWaitingImpulseResponse()
         pendingIRPath.clear();
         irReady = false;
         pendingCabIndex.store (lastCabIndex.load());
-        triggerAsyncUpdate();
+        askMessageThread();
         return;
     }
 
@@ -492,7 +506,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         else
         {
             pendingCabIndex.store (cabIndex);
-            triggerAsyncUpdate();
+            askMessageThread();
         }
 
         lastCabIndex.store (cabIndex);
@@ -554,7 +568,7 @@ void PellmoraAudioProcessor::switchAmpStage (bool toHighQuality, int ampModel, c
     highQualityStageRunning = toHighQuality;
 
     if ((toHighQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
-        triggerAsyncUpdate();
+        askMessageThread();
 
     // A host may deliver more than it announced; such a block switches without the fade.
     if (numChannels > ampStageSwitchScratch.getNumChannels() || numSamples > ampStageSwitchScratch.getNumSamples())

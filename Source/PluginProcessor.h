@@ -5,6 +5,7 @@
 
 #include "AmpCompressor.h"
 #include "AmpQuality.h"
+#include "AudioThreadRequests.h"
 #include "CabinetConvolution.h"
 #include "FilterCascade.h"
 #include "HighQualityAmpStage.h"
@@ -26,7 +27,8 @@
     processBlock reads a newly chosen cabinet's file itself, so every render comes out the same.
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
-                                     public juce::AsyncUpdater
+                                     public juce::AsyncUpdater,
+                                     private AudioThreadRequests::Client
 {
 public:
     PellmoraAudioProcessor();
@@ -167,6 +169,15 @@ private:
     juce::String retiredIRPath;
 
     void freeRetiredHandOverLocked();
+
+    // What the audio thread wants done on the message thread (a cabinet's response read, a new
+    // latency reported). It only raises this flag; a background thread forwards it as an
+    // AsyncUpdater message, so the audio thread never posts to the message queue itself.
+    std::atomic<bool> messageThreadWorkWanted { false };
+    juce::SharedResourcePointer<AudioThreadRequests> audioThreadRequests;
+
+    void askMessageThread() noexcept { messageThreadWorkWanted.store (true); }
+    void forwardAudioThreadRequests() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessor)
 };

@@ -1,4 +1,5 @@
 #include "EditorTestAccess.h"
+#include "ProcessorTestAccess.h"
 #include "ImpulseResponseFixtures.h"
 #include "SampleChecks.h"
 
@@ -144,6 +145,7 @@ protected:
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             processAudioBlock();
+            PellmoraAudioProcessorTestAccess { processor }.forwardAudioThreadRequests();
             processor.handleUpdateNowIfNeeded();
             processAudioBlock();
 

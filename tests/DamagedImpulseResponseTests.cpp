@@ -318,6 +318,7 @@ TEST_P (ProcessorWithDamagedFile, CabinetChangeKeepsThePreviousResponse)
     writeFixture (fileOf (0));
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
+    access.forwardAudioThreadRequests();
     processor.handleUpdateNowIfNeeded();
 
     EXPECT_FALSE (access.irReady().load());
@@ -344,6 +345,7 @@ TEST_P (ProcessorWithDamagedFile, InThePlayersFolderIsPassedOverAsIfItWereMissin
 
     setPlainValue (processor, "cab", 2.0f);
     processNoise (processor, 1);
+    access.forwardAudioThreadRequests();
     processor.handleUpdateNowIfNeeded();
     EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
 }
@@ -392,12 +394,14 @@ TEST_P (ResponseAtProcessingRate, LoadsOnlyWhatFitsThroughPreparationAndTheLoade
 
     setPlainValue (processor, "cab", 7.0f);   // no file: nothing loaded
     processNoise (processor, 1);
+    access.forwardAudioThreadRequests();
     processor.handleUpdateNowIfNeeded();
     processNoise (processor, 1);
     ASSERT_FALSE (access.irLoaded());
 
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
+    access.forwardAudioThreadRequests();
     processor.handleUpdateNowIfNeeded();
     EXPECT_TRUE (allFinite (processNoise (processor, 2)));
     EXPECT_EQ (access.irLoaded(), loaded);

@@ -44,7 +44,11 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
-    void runLoader() { processor.handleUpdateNowIfNeeded(); }
+    void runLoader()
+    {
+        access.forwardAudioThreadRequests();
+        processor.handleUpdateNowIfNeeded();
+    }
 
     // The convolution builds a new engine on its own thread and installs it inside a later
     // block; keep processing blocks until the installed response has the expected length.
@@ -108,7 +112,7 @@ TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox
     processOneBlock();
 
     EXPECT_EQ (access.pendingCabIndex().load(), 2);
-    EXPECT_TRUE (processor.isUpdatePending());
+    EXPECT_TRUE (access.messageThreadWorkRequested());
     EXPECT_FALSE (access.irReady().load());
     expectLoaded (0);
 
@@ -139,7 +143,7 @@ TEST_F (ImpulseResponseLoader, ManyChangesBeforeTheLoaderRunsLoadOnlyTheLast)
 
     runLoader();
 
-    EXPECT_FALSE (processor.isUpdatePending());
+    EXPECT_FALSE (access.messageThreadWorkRequested());
     EXPECT_EQ (access.pendingCabIndex().load(), -1);
     ASSERT_NE (access.pendingIR(), nullptr);
     EXPECT_EQ (access.pendingIRPath(), fileOf (6).getFullPathName());
@@ -231,7 +235,7 @@ TEST_F (ImpulseResponseLoader, ReleaseEmptiesAWaitingMailboxAndForgetsTheRespons
 
         processor.releaseResources();
 
-        EXPECT_FALSE (processor.isUpdatePending());
+        EXPECT_FALSE (access.messageThreadWorkRequested());
         expectMailboxEmpty();
         EXPECT_FALSE (access.irLoaded());
         EXPECT_TRUE (access.loadedIRPath().isEmpty());
@@ -320,7 +324,7 @@ TEST_F (ImpulseResponseLoader, ReloadBeforeAnyPreparationWaitsForIt)
     processor.reloadImpulseResponse();
 
     EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    EXPECT_FALSE (processor.isUpdatePending());
+    EXPECT_FALSE (access.messageThreadWorkRequested());
 }
 
 TEST_F (ImpulseResponseLoader, PreparationReadsTheFileOnlyWhenNothingIsLoaded)

@@ -28,4 +28,9 @@ struct PellmoraAudioProcessorTestAccess
     juce::File findCabIRFile (int cabIndex) { return processor.findCabIRFile (cabIndex); }
     void updateCabFilters (int cabIndex)     { processor.updateCabFilters (cabIndex); }
     void updateToneStack()                   { processor.updateToneStack(); }
+
+    // What the background thread does about fifty times a second, done now: the audio thread's
+    // requests become an AsyncUpdater message, which handleUpdateNowIfNeeded then delivers.
+    void forwardAudioThreadRequests()        { processor.forwardAudioThreadRequests(); }
+    bool messageThreadWorkRequested() const  { return processor.messageThreadWorkWanted.load() || processor.isUpdatePending(); }
 };

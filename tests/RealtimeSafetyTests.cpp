@@ -6,6 +6,7 @@
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
 #include "ParameterValues.h"
+#include "ProcessorTestAccess.h"
 #include "RenderFixtures.h"
 
 #include "Cabinets.h"
@@ -240,20 +241,17 @@ TEST (Preparation, FirstBlocksAfterEveryRateAndBlockSizeAllocateNothing)
 // A host with sample-accurate automation splits its blocks wherever a parameter moves: here every
 // parameter, the cabinet and bypass included, moves every 32 samples. Between host blocks the
 // message thread runs, so cabinet responses are read and handed over, and the convolution swaps
-// engines and crossfades, all while the probe watches the processing thread.
-//
-// The one allocation left is JUCE's: a cabinet change asks the message thread for the loader
-// (triggerAsyncUpdate), and JUCE's Linux message queue allocates its storage again whenever it
-// was empty. So a piece that changes the cabinet may allocate once; nothing is ever freed here.
+// engines and crossfades, all while the probe watches the processing thread. A cabinet change
+// only raises a flag there; posting the loader's message is the background thread's work.
 TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing)
 {
     const CabinetResponseFixture vintage (responseFileOf (0)), blue (responseFileOf (1)), v30 (responseFileOf (5));
 
     constexpr double sampleRate = 48000.0;
     constexpr int hostBlockSize = 256, automationStep = 32, numHostBlocks = 200;
-    constexpr long messagePostAllocations = 1;
 
     PellmoraAudioProcessor processor;
+    PellmoraAudioProcessorTestAccess access { processor };
     ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, hostBlockSize));
 
     const auto signal = makeTestSignal (2, 48000);
@@ -285,15 +283,14 @@ TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing
             fillFrom (piece, signal, index * automationStep);
             const auto use = processProbed (processor, piece);
 
-            EXPECT_LE (use.allocations, cabinetMoves ? messagePostAllocations : 0) << "piece " << index << ": " << use;
-            EXPECT_EQ (use.releases, 0) << "piece " << index << ": " << use;
-            EXPECT_EQ (use.fileAccesses, 0) << "piece " << index << ": " << use;
+            EXPECT_TRUE (use.isNone()) << "piece " << index << ": " << use;
 
             handOvers += loadedPath != processor.getLoadedImpulseResponsePath() ? 1 : 0;
             loadedPath = processor.getLoadedImpulseResponsePath();
         }
 
         // The message thread's turn: the loader reads the cabinet's file for the next hand-over.
+        access.forwardAudioThreadRequests();
         processor.handleUpdateNowIfNeeded();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }

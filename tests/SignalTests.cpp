@@ -209,8 +209,7 @@ TEST (SignalChain, EmptyBlockStillTakesHandOverAndNoticesCabinetChange)
     EXPECT_FALSE (access.pendingIRIsEmpty());
     EXPECT_EQ (access.lastCabIndex().load(), 5);
     EXPECT_EQ (access.pendingCabIndex().load(), 5);
-    EXPECT_TRUE (processor.isUpdatePending());
-    processor.cancelPendingUpdate();
+    EXPECT_TRUE (access.messageThreadWorkRequested());
 }
 
 TEST (SignalChain, SameCabinetRequestsNothingUntilAStateRestore)
@@ -223,7 +222,7 @@ TEST (SignalChain, SameCabinetRequestsNothingUntilAStateRestore)
     auto buffer = seededNoise (2, 64);
     process (processor, buffer);
     EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    EXPECT_FALSE (processor.isUpdatePending());
+    EXPECT_FALSE (access.messageThreadWorkRequested());
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
@@ -232,8 +231,7 @@ TEST (SignalChain, SameCabinetRequestsNothingUntilAStateRestore)
     process (processor, buffer);
     EXPECT_EQ (access.pendingCabIndex().load(), studioIR);
     EXPECT_EQ (access.lastCabIndex().load(), studioIR);
-    EXPECT_TRUE (processor.isUpdatePending());
-    processor.cancelPendingUpdate();
+    EXPECT_TRUE (access.messageThreadWorkRequested());
 }
 
 TEST (SignalChain, CabinetChangeWhileBypassedIsNoticedWhenBypassEnds)
@@ -248,14 +246,13 @@ TEST (SignalChain, CabinetChangeWhileBypassedIsNoticedWhenBypassEnds)
     auto buffer = seededNoise (2, 64);
     process (processor, buffer);
     EXPECT_EQ (access.lastCabIndex().load(), studioIR);
-    EXPECT_FALSE (processor.isUpdatePending());
+    EXPECT_FALSE (access.messageThreadWorkRequested());
 
     setPlainValue (processor, "bypass", 0.0f);
     process (processor, buffer);
     EXPECT_EQ (access.lastCabIndex().load(), 0);
     EXPECT_EQ (access.pendingCabIndex().load(), 0);
-    EXPECT_TRUE (processor.isUpdatePending());
-    processor.cancelPendingUpdate();
+    EXPECT_TRUE (access.messageThreadWorkRequested());
 }
 
 TEST (SignalChain, ResultDoesNotDependOnBlockSizes)
