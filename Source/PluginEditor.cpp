@@ -360,7 +360,7 @@ void PellmoraAudioProcessorEditor::parameterChanged (const juce::String& paramet
     if (juce::MessageManager::existsAndIsCurrentThread())
         repaint();
     else
-        repaintOnMessageThread.triggerAsyncUpdate();
+        repaintFromOtherThreads.request();
 }
 
 void PellmoraAudioProcessorEditor::setAmpModel (int ampIndex)

@@ -39,13 +39,27 @@ private:
         float width, height;
     };
 
-    /** Carries repaint requests from automation threads to the message thread without allocating. */
-    struct RepaintOnMessageThread final : public juce::AsyncUpdater
+    /** Repaints for automation that arrives on other threads, the audio thread among them: those
+        only raise a flag, which a message-thread timer looks at, because posting a message takes
+        a lock and may allocate. */
+    struct RepaintFromOtherThreads final : private juce::Timer
     {
-        explicit RepaintOnMessageThread (juce::Component& componentToRepaint) : component (componentToRepaint) {}
-        void handleAsyncUpdate() override { component.repaint(); }
+        explicit RepaintFromOtherThreads (juce::Component& componentToRepaint) : component (componentToRepaint)
+        {
+            startTimerHz (30);
+        }
+
+        void request() noexcept { wanted = true; }
+
+    private:
+        void timerCallback() override
+        {
+            if (wanted.exchange (false))
+                component.repaint();
+        }
 
         juce::Component& component;
+        std::atomic<bool> wanted { false };
     };
 
     void setAmpModel (int ampIndex);
@@ -86,7 +100,7 @@ private:
     FaceplateSize backgroundSize { 1023.0f, 1537.0f };
     std::array<juce::Rectangle<float>, 3> ampHitAreas;
 
-    RepaintOnMessageThread repaintOnMessageThread { *this };
+    RepaintFromOtherThreads repaintFromOtherThreads { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessorEditor)
 };

@@ -27,6 +27,20 @@ wait_for_window ()
     return 1
 }
 
+# Reads the window's geometry (X, Y, WIDTH, HEIGHT) once it has stopped changing: a menu may be
+# laid out again just after it appears, which a busy machine shows.
+read_settled_geometry ()
+{
+    local previous="" current=""
+    for _ in $(seq 30); do
+        current="$(xdotool getwindowgeometry --shell "$1")"
+        [[ "$current" == "$previous" ]] && break
+        previous="$current"
+        sleep 0.1
+    done
+    eval "$current"
+}
+
 # Clicks the close button at the right end of the title bar JUCE draws, and waits up to 10 s
 # for the app to end; fails if it is still running then.
 close_and_wait_for_exit ()

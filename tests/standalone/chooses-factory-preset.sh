@@ -19,13 +19,13 @@ window="$(wait_for_window '^PELLMORA')"
 # submenu's row opens it.
 xdotool mousemove --window "$window" 30 14 click 1
 options="$(wait_for_window '^menu$' "$window")"
-sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$options")"
+sleep 0.3   # JUCE's menus take no click in their first moments
+read_settled_geometry "$options"
 xdotool mousemove --window "$options" 40 $((1 + (HEIGHT - 2) * 4 / 15))
 
 presets="$(wait_for_window '^menu$' "$window" "$options")"
 sleep 0.3
-eval "$(xdotool getwindowgeometry --shell "$presets")"
+read_settled_geometry "$presets"
 xdotool mousemove --window "$presets" 40 $((1 + (HEIGHT - 2) * (2 * index + 1) / 18)) click 1
 sleep 0.5
 
