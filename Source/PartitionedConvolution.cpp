@@ -4,15 +4,15 @@
 #include <fftw3.h>
 
 #include <cstring>
+#include <new>
 
 namespace
 {
 constexpr int transformSize = 2 * PartitionedConvolution::partitionSize;
 constexpr int numBins = PartitionedConvolution::partitionSize + 1;
 
-// A spectrum's real parts, then its imaginary parts, each padded to a whole number of 64-byte
-// lines: every spectrum, wherever it sits in a ring, keeps the alignment the transforms were
-// planned for, and the multiply-adds run over whole vectors. The padding bins stay zero.
+// A spectrum's real parts, then its imaginary parts, each padded to a multiple of sixteen floats
+// so that the multiply-adds run over whole vectors. The padding bins stay zero.
 constexpr int binStride = (numBins + 15) / 16 * 16;
 constexpr int spectrumFloats = 2 * binStride;
 
@@ -105,6 +105,9 @@ struct FftwFloats
 {
     explicit FftwFloats (size_t count) : data (fftwf_alloc_real (count))
     {
+        if (data == nullptr)
+            throw std::bad_alloc();
+
         std::memset (data, 0, count * sizeof (float));
     }
 
@@ -134,10 +137,10 @@ struct PartitionedConvolution::Storage
     FftwFloats pastContributions;   // [channel]: every partition but the newest, summed
     FftwFloats sum;
     FftwFloats interleaved;         // a spectrum as the transforms read and write it
-
-    fftwf_complex* interleavedSpectrum() noexcept { return reinterpret_cast<fftwf_complex*> (interleaved.data); }
     FftwFloats frames;              // [channel]: the previous partition's input, then this one's
     FftwFloats output;
+
+    fftwf_complex* interleavedSpectrum() noexcept { return reinterpret_cast<fftwf_complex*> (interleaved.data); }
 };
 
 PartitionedConvolution::PartitionedConvolution (const juce::AudioBuffer<float>& response, int channels)
