@@ -59,6 +59,20 @@ juce::AudioBuffer<float> withoutSilentEnds (const juce::AudioBuffer<float>& taps
     return result;
 }
 
+// Resampling adds neighbouring taps, which overflows for taps near float's largest value and
+// would play as infinities. The level is set by normalise afterwards anyway, so a response far
+// louder than any real one is brought down first; real ones are left exactly as they are.
+juce::AudioBuffer<float> withinSafeLevel (juce::AudioBuffer<float> taps)
+{
+    constexpr auto largestSafePeak = 1.0e6f;
+    const auto peak = taps.getMagnitude (0, taps.getNumSamples());
+
+    if (peak > largestSafePeak)
+        taps.applyGain (1.0f / peak);
+
+    return taps;
+}
+
 juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& taps, double fileRate, double processingRate)
 {
     if (fileRate == processingRate)
@@ -98,7 +112,7 @@ void normalise (juce::AudioBuffer<float>& taps)
 
 //==============================================================================
 CabinetResponse::CabinetResponse (const juce::AudioBuffer<float>& taps, double rateOfFile, double rateOfProcessing, int numChannels)
-    : trimmedTaps (withoutSilentEnds (firstTwoChannels (taps))),
+    : trimmedTaps (withinSafeLevel (withoutSilentEnds (firstTwoChannels (taps)))),
       fileRate (rateOfFile)
 {
     prepareFor (rateOfProcessing, numChannels);

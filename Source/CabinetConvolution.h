@@ -7,7 +7,8 @@
 /** A cabinet's response, made ready to play at one processing rate. Everything here allocates,
     so it is built off the audio thread (the message thread's loader, or a preparation).
 
-    The response is kept as read, less the silence at both ends, so a preparation at another rate
+    The response is kept as read, less the silence at both ends (and brought down if it is far
+    louder than any real response could be), so a preparation at another rate
     can build its engine again from it: resampled to the processing rate, then scaled to a fixed
     energy, so that every cabinet plays at the same level whatever its file's gain. */
 struct CabinetResponse

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -74,6 +76,32 @@ TEST (CabinetConvolution, PlaysTheResponseWithoutItsSilentEndsAtAFixedEnergy)
         for (int i = 2; i < blockSize; ++i)
             ASSERT_NEAR (impulse.getSample (channel, i), 0.0f, 1.0e-6f) << i;
     }
+}
+
+// Found by the fuzzer: a float file whose taps lie near float's largest value, at another rate
+// than the processing one. Resampling such taps used to overflow into infinities.
+TEST (CabinetConvolution, ResponseNearTheLargestFloatIsResampledAndPlayedAtTheUsualLevel)
+{
+    juce::AudioBuffer<float> taps (1, 40);
+    taps.clear();
+
+    for (int i = 10; i < 30; ++i)
+        taps.setSample (0, i, std::numeric_limits<float>::max() * (i % 2 == 0 ? 1.0f : -0.5f));
+
+    auto convolution = makePrepared();
+    convolution.loadImpulseResponse (std::make_unique<CabinetResponse> (taps, 2.0 * sampleRate, sampleRate, 2));
+
+    const auto output = playConstant (convolution, 512);
+    float largest = 0.0f;
+
+    for (auto sample : output)
+    {
+        ASSERT_TRUE (std::isfinite (sample));
+        largest = std::max (largest, std::abs (sample));
+    }
+
+    EXPECT_GT (largest, 0.0f);
+    EXPECT_LT (largest, 1.0f);   // energy-normalised taps summed over a constant input
 }
 
 TEST (CabinetConvolution, ChangeFadesInAStraightLineOver50MillisecondsThenPlaysOnlyTheNewResponse)
