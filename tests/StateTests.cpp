@@ -266,6 +266,9 @@ INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
     MalformedCase { "gain is nan", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"nan\"/><PARAM id=\"cab\" value=\"6\"/>")), 4.0f, 6.0f },
     MalformedCase { "gain is inf", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"inf\"/>")), 4.0f, 3.0f },
     MalformedCase { "gain is -inf", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"-inf\"/>")), 4.0f, 3.0f },
+    // Found by fuzzing: JUCE's number parser overflowed an int on the exponent.
+    MalformedCase { "exponent of ten digits", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1e5555555555\"/>")), 4.0f, 3.0f },
+    MalformedCase { "small exponent still read", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"25e-1\"/>")), 2.5f, 3.0f },
     MalformedCase { "valid block", validBlock, 1.5f, 6.0f }));
 
 TEST (State, NonFiniteValueNeverReachesTheAudio)
