@@ -27,15 +27,10 @@ void sumPastPartitions (const PastPartitions& p) noexcept
 
         for (int c = 0; c < p.numChannels; ++c)
         {
-            const auto* h = p.response + (std::min (c, p.numResponseChannels - 1) * p.numPartitions + age) * p.spectrumFloats;
-            const auto* x = p.inputRing + (c * p.numPartitions + slot) * p.spectrumFloats;
-            auto* sum = p.sums + c * p.spectrumFloats;
-
-            for (int bin = 0; bin < p.binStride; ++bin)
-            {
-                sum[bin] += x[bin] * h[bin] - x[p.binStride + bin] * h[p.binStride + bin];
-                sum[p.binStride + bin] += x[bin] * h[p.binStride + bin] + x[p.binStride + bin] * h[bin];
-            }
+            multiplyAddSpectrum (p.sums + c * p.spectrumFloats,
+                                 p.inputRing + (c * p.numPartitions + slot) * p.spectrumFloats,
+                                 p.response + (std::min (c, p.numResponseChannels - 1) * p.numPartitions + age) * p.spectrumFloats,
+                                 p.binStride);
         }
     }
 }

@@ -24,6 +24,21 @@ struct PastPartitions
     int spectrumFloats;
 };
 
+/** sum += input × response, bin by bin, for two split spectra of binStride bins: the scalar
+    multiply-add, for the newest partition and for processors without vector kernels. */
+inline void multiplyAddSpectrum (float* __restrict sum, const float* __restrict input, const float* __restrict response,
+                                 int binStride) noexcept
+{
+    for (int bin = 0; bin < binStride; ++bin)
+    {
+        const auto inputReal = input[bin], inputImag = input[binStride + bin];
+        const auto responseReal = response[bin], responseImag = response[binStride + bin];
+
+        sum[bin] += inputReal * responseReal - inputImag * responseImag;
+        sum[binStride + bin] += inputReal * responseImag + inputImag * responseReal;
+    }
+}
+
 /** sums[c] = the sum over ages 1 … numPartitions - 1 of input (newestSlot - age) times response
     partition (age), for every channel c. */
 void sumPastPartitions (const PastPartitions& partitions) noexcept;

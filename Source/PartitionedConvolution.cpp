@@ -84,22 +84,6 @@ void transformInverse (const float* spectrum, fftwf_complex* interleaved, float*
     fftwf_execute_dft_c2r (getTransformPlans().inverse, interleaved, time);
 }
 
-void multiplyAdd (float* __restrict sum, const float* __restrict input, const float* __restrict response) noexcept
-{
-    float* __restrict sumImaginary = sum + binStride;
-    const float* __restrict inputImaginary = input + binStride;
-    const float* __restrict responseImaginary = response + binStride;
-
-    for (int bin = 0; bin < binStride; ++bin)
-    {
-        const auto inputReal = input[bin], inputImag = inputImaginary[bin];
-        const auto responseReal = response[bin], responseImag = responseImaginary[bin];
-
-        sum[bin] += inputReal * responseReal - inputImag * responseImag;
-        sumImaginary[bin] += inputReal * responseImag + inputImag * responseReal;
-    }
-}
-
 // FFTW's arrays: aligned for its vector code, cleared, freed by FFTW.
 struct FftwFloats
 {
@@ -229,7 +213,7 @@ void PartitionedConvolution::convolveChannel (int channel, float* samples, int n
     auto* sum = storage->sum.data;
     std::copy (storage->pastContributions.data + channel * spectrumFloats,
                storage->pastContributions.data + (channel + 1) * spectrumFloats, sum);
-    multiplyAdd (sum, newest, firstResponse);
+    multiplyAddSpectrum (sum, newest, firstResponse, binStride);
     transformInverse (sum, storage->interleavedSpectrum(), storage->output.data);
 
     // Overlap-save: the frame's second half is this partition's output, complete up to what it has
