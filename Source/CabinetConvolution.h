@@ -49,6 +49,7 @@ public:
     int getCurrentIRSize() const noexcept;
 
     double getPreparedSampleRate() const noexcept { return setup.sampleRate; }
+    int getPreparedNumChannels() const noexcept   { return (int) setup.numChannels; }
 
 private:
     void processFading (const juce::dsp::AudioBlock<float>& block) noexcept;

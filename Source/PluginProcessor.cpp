@@ -201,7 +201,6 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
 
-    preparedConvolutionSetup = processSpec;
     convolution.prepare (processSpec);
 
     highQualityAmpStage.prepare ((int) processSpec.numChannels, samplesPerBlock);
@@ -215,7 +214,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     updateToneStack();
     updateCabFilters (cabIndex);
     configureCompressor ((int) parameterValues.ampModel.load());
-    loadCabinetForPreparation (cabIndex, processSpec);
+    loadCabinetForPreparation (cabIndex);
     lastBlockWasOffline = isNonRealtime();
 }
 
@@ -330,7 +329,7 @@ std::optional<ImpulseResponse> PellmoraAudioProcessor::readUsableResponse (const
     return response;
 }
 
-void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup)
+void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
 {
     lastCabIndex = cabIndex;
 
@@ -346,8 +345,8 @@ void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex, const juce
             // Installed at once rather than faded in, so the very first block already sounds
             // through the cabinet.
             convolution.loadImpulseResponse (std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate,
-                                                                                convolutionSetup.sampleRate,
-                                                                                (int) convolutionSetup.numChannels));
+                                                                                convolution.getPreparedSampleRate(),
+                                                                                convolution.getPreparedNumChannels()));
             loadedIRPath = file.getFullPathName();
             irLoaded = true;
             return;
@@ -387,7 +386,7 @@ void PellmoraAudioProcessor::setUpCabinetForOfflineRender (int cabIndex)
 {
     irLoaded = false;
     loadedIRPath.clear();
-    loadCabinetForPreparation (cabIndex, preparedConvolutionSetup);
+    loadCabinetForPreparation (cabIndex);
 }
 
 void PellmoraAudioProcessor::handleAsyncUpdate()

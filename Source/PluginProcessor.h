@@ -107,7 +107,7 @@ private:
     std::optional<ImpulseResponse> readUsableResponse (const juce::File& file) const;
 
     void takeWaitingImpulseResponse();
-    void loadCabinetForPreparation (int cabIndex, const juce::dsp::ProcessSpec& convolutionSetup);
+    void loadCabinetForPreparation (int cabIndex);
     void setUpCabinetForOfflineRender (int cabIndex);
 
     bool highQualityStageIsWanted() const noexcept;
@@ -134,7 +134,6 @@ private:
     FilterCascade<3> toneStack, cabVoicing;
     AmpCompressor compressor;
     CabinetConvolution convolution;
-    juce::dsp::ProcessSpec preparedConvolutionSetup {};   // offline renders set cabinets up with it
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
     HighQualityAmpStage highQualityAmpStage;
