@@ -1,8 +1,8 @@
 #include "PluginEditor.h"
 
-#include "Cabinets.h"
-#include "FaceplateMenu.h"
-#include "PluginFolders.h"
+#include "Responses/Cabinets.h"
+#include "Editor/FaceplateMenu.h"
+#include "Responses/PluginFolders.h"
 
 #include <BinaryData.h>
 

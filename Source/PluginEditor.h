@@ -2,7 +2,7 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
-#include "ResponsesMenu.h"
+#include "Editor/ResponsesMenu.h"
 
 #include <array>
 #include <memory>

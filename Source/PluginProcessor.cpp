@@ -1,20 +1,16 @@
 #include "PluginProcessor.h"
 
-#include "AmpVoice.h"
-#include "Cabinets.h"
-#include "ImpulseResponseFile.h"
+#include "Dsp/AmpVoice.h"
+#include "Responses/Cabinets.h"
 #include "PluginEditor.h"
-#include "PluginFolders.h"
+#include "RestoredParameters.h"
+#include "Responses/ResponseFiles.h"
 #include "StateText.h"
 
 #include <cmath>
 
 namespace
 {
-// The loader makes a response ready before it knows which layout it will play in; the buses
-// never have more channels than this, and a mono layout simply leaves the second one idle.
-constexpr int maximumChannels = 2;
-
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
     const juce::NormalisableRange<float> knobRange { 0.0f, 10.0f, 0.01f, 1.0f };
@@ -68,62 +64,6 @@ void setCoefficients (Filters& filters, const std::array<float, 6>& design) noex
 {
     jassert (filters[0].coefficients == filters[1].coefficients);
     *filters[0].coefficients = design;
-}
-
-const juce::Identifier parameterIdProperty { "id" };
-const juce::Identifier parameterValueProperty { "value" };
-
-// JUCE's number parser adds up an exponent's digits in an int, which overflows (undefined
-// behaviour) from ten digits on. No value this plug-in writes has more than two, so text with
-// more than four is not a number here and never reaches that parser.
-bool hasRunawayExponent (const juce::var& value)
-{
-    if (! value.isString())
-        return false;
-
-    const auto text = value.toString();
-    const auto exponentStart = text.indexOfAnyOf ("eE");
-
-    if (exponentStart < 0)
-        return false;
-
-    const auto digits = text.substring (exponentStart + 1).trimCharactersAtStart ("+-").trimCharactersAtStart ("0");
-    return digits.initialSectionContainingOnly ("0123456789").length() > 4;
-}
-
-// A restored state must never hand a parameter a value that is not a number: JUCE's range
-// clamping lets NaN through, and the audio would stay NaN from the next block on. Such a
-// value is treated like a missing one, so the parameter takes its default.
-void dropNonFiniteParameterValues (juce::ValueTree& state)
-{
-    for (auto child : state)
-    {
-        if (! child.hasProperty (parameterValueProperty))
-            continue;
-
-        const auto& value = child.getProperty (parameterValueProperty);
-
-        if (hasRunawayExponent (value) || ! std::isfinite ((float) value))
-            child.removeProperty (parameterValueProperty, nullptr);
-    }
-}
-
-// A state that does not mention a parameter leaves that parameter where it is; JUCE would
-// otherwise reset it to its default when it gives the parameter a fresh child.
-void keepParametersMissingFrom (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& apvts)
-{
-    for (auto* parameter : apvts.processor.getParameters())
-    {
-        const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameter);
-
-        if (ranged == nullptr || state.getChildWithProperty (parameterIdProperty, ranged->getParameterID()).isValid())
-            continue;
-
-        juce::ValueTree child ("PARAM");
-        child.setProperty (parameterIdProperty, ranged->getParameterID(), nullptr);
-        child.setProperty (parameterValueProperty, ranged->convertFrom0to1 (ranged->getValue()), nullptr);
-        state.appendChild (child, nullptr);
-    }
 }
 }
 
@@ -192,6 +132,7 @@ bool PellmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     currentSampleRate = sampleRate;
+    cabinetResponses.prepare (sampleRate);
 
     toneStack.reset();
     cabVoicing.reset();
@@ -203,10 +144,8 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     convolution.prepare (processSpec);
 
-    highQualityAmpStage.prepare ((int) processSpec.numChannels, samplesPerBlock);
-    highQualityStageLatency = highQualityAmpStage.getLatencyInSamples();
-    ampStageSwitchScratch.setSize ((int) processSpec.numChannels, samplesPerBlock);
-    highQualityStageRunning = highQualityStageIsWanted();
+    ampStage.prepare ((int) processSpec.numChannels, samplesPerBlock, highQualityStageIsWanted());
+    highQualityStageLatency = ampStage.getHighQualityLatency();
     reportAmpStageLatency();
 
     const auto cabIndex = (int) parameterValues.cab.load();
@@ -226,18 +165,7 @@ void PellmoraAudioProcessor::releaseResources()
         cancelPendingUpdate();
     });
 
-    irReady = false;
-
-    {
-        const juce::SpinLock::ScopedLockType lock (irHandoffLock);
-        freeRetiredHandOverLocked();
-        pendingIR.reset();
-        pendingIRPath.clear();
-        pendingIRIsEmpty = false;
-    }
-
-    irLoaded = false;
-    loadedIRPath.clear();
+    cabinetResponses.release();
     lastCabIndex = -1;
 }
 
@@ -280,113 +208,31 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 }
 
 //==============================================================================
-juce::Array<juce::File> PellmoraAudioProcessor::findCabIRFiles (int cabIndex)
-{
-    const auto* cabinet = findCabinet (cabIndex);
-
-    if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
-        return {};
-
-    juce::Array<juce::File> files;
-
-    const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
-    if (playersFile.existsAsFile())
-        files.add (playersFile);
-
-    juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
-                                           juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
-
-    const auto bundleResources = getOwnBundleResourcesFolder();
-    if (bundleResources != juce::File())
-        otherFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
-
-    for (const auto& folder : otherFolders)
-    {
-        const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
-
-        if (candidate.existsAsFile())
-        {
-            files.add (candidate);
-            break;
-        }
-    }
-
-    return files;
-}
-
 juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
 {
-    return findCabIRFiles (cabIndex)[0];
-}
-
-std::optional<ImpulseResponse> PellmoraAudioProcessor::readUsableResponse (const juce::File& file) const
-{
-    auto response = readImpulseResponseFile (file);
-
-    if (! response.has_value() || ! fitsAtProcessingRate (*response, currentSampleRate.load()))
-        return std::nullopt;
-
-    return response;
+    return findCabinetResponseFiles (cabIndex)[0];
 }
 
 void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
 {
     lastCabIndex = cabIndex;
-
-    // A file of the player's that cannot be read or breaks the limits is passed over as if it
-    // were missing; when the folders' own file is refused too, the voicing filters play.
-    for (const auto& file : findCabIRFiles (cabIndex))
-    {
-        if (irLoaded && loadedIRPath == file.getFullPathName())
-            return;
-
-        if (auto found = readUsableResponse (file))
-        {
-            // Installed at once rather than faded in, so the very first block already sounds
-            // through the cabinet.
-            convolution.loadImpulseResponse (std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate,
-                                                                                convolution.getPreparedSampleRate(),
-                                                                                convolution.getPreparedNumChannels()));
-            loadedIRPath = file.getFullPathName();
-            irLoaded = true;
-            return;
-        }
-    }
-
-    irLoaded = false;
-    loadedIRPath.clear();
+    cabinetResponses.loadNow (cabIndex);
 }
 
-juce::File PellmoraAudioProcessor::getUserImpulseResponseFolder()
+// While the host renders offline, the render runs ahead of the message thread, so a response
+// read there would start at a moment that differs from one render to the next. Blocking is
+// allowed here, so the response is read and made active before this block is processed, every
+// time, even when it is the one already playing.
+void PellmoraAudioProcessor::setUpCabinetForOfflineRender (int cabIndex)
 {
-    return getUserDataFolder().getChildFile (impulseResponseFolderName);
+    lastCabIndex = cabIndex;
+    cabinetResponses.loadNow (cabIndex, true);
 }
 
 void PellmoraAudioProcessor::reloadImpulseResponse()
 {
-    const auto cabIndex = lastCabIndex.load();
-
-    // Nothing is playing yet: the next preparation or block reads the folders anyway. A change
-    // the audio thread has just asked for wins over this request, which may name the cabinet
-    // it replaces.
-    if (cabIndex < 0)
-        return;
-
-    auto noRequest = -1;
-
-    if (pendingCabIndex.compare_exchange_strong (noRequest, cabIndex))
+    if (cabinetResponses.requestReload (lastCabIndex.load()))
         triggerAsyncUpdate();
-}
-
-// While the host renders offline, the render runs ahead of the message thread and of the
-// convolution's own loader, so a response prepared there would start at a moment that differs
-// from one render to the next. Blocking is allowed here, so the response is read and made
-// active before this block is processed, every time, even when it is the one already playing.
-void PellmoraAudioProcessor::setUpCabinetForOfflineRender (int cabIndex)
-{
-    irLoaded = false;
-    loadedIRPath.clear();
-    loadCabinetForPreparation (cabIndex);
 }
 
 void PellmoraAudioProcessor::handleAsyncUpdate()
@@ -397,43 +243,7 @@ void PellmoraAudioProcessor::handleAsyncUpdate()
         return;
 
     reportAmpStageLatency();
-
-    const auto cabIndex = pendingCabIndex.exchange (-1);
-
-    if (cabIndex < 0)
-        return;
-
-    const auto files = findCabIRFiles (cabIndex);
-
-    if (files.isEmpty())
-    {
-        const juce::SpinLock::ScopedLockType lock (irHandoffLock);
-        freeRetiredHandOverLocked();
-        pendingIR.reset();
-        pendingIRPath.clear();
-        pendingIRIsEmpty = true;
-        irReady = true;
-        return;
-    }
-
-    // A player's file that cannot be read, or would be too long at the processing rate, is
-    // passed over; when the folders' own file is refused too, the response playing stays.
-    // The response is made ready to play here, before the lock: the audio thread only swaps it in.
-    for (const auto& file : files)
-    {
-        if (auto found = readUsableResponse (file))
-        {
-            auto response = std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate, currentSampleRate.load(),
-                                                               maximumChannels);
-            const juce::SpinLock::ScopedLockType lock (irHandoffLock);
-            freeRetiredHandOverLocked();
-            pendingIR = std::move (response);
-            pendingIRPath = file.getFullPathName();
-            pendingIRIsEmpty = false;
-            irReady = true;
-            return;
-        }
-    }
+    cabinetResponses.loadRequestedCabinet();
 }
 
 void PellmoraAudioProcessor::forwardAudioThreadRequests()
@@ -442,53 +252,11 @@ void PellmoraAudioProcessor::forwardAudioThreadRequests()
         triggerAsyncUpdate();
 }
 
-void PellmoraAudioProcessor::freeRetiredHandOverLocked()
-{
-    retiredIR.reset();
-    retiredIRPath.clear();
-}
-
 void PellmoraAudioProcessor::takeWaitingImpulseResponse()
 {
-    if (! irReady.load())
-        return;
-
-    // The audio thread only tries the lock: it must never wait for the loader. Nothing is
-    // allocated or freed here: the ready response moves into the convolution, and whatever
-    // the hand-over replaces stays in the mailbox for the message thread to free.
-    const juce::SpinLock::ScopedTryLockType lock (irHandoffLock);
-
-    if (! lock.isLocked())
-        return;
-
-    // A response made for the rate before a new preparation is never played; the loader makes
-    // it again for this rate.
-    if (pendingIR != nullptr && pendingIR->processingRate != convolution.getPreparedSampleRate())
-    {
-        retiredIR = std::move (pendingIR);
-        pendingIRPath.clear();
-        irReady = false;
-        pendingCabIndex.store (lastCabIndex.load());
+    // An offline render has set its cabinet up itself (see setUpCabinetForOfflineRender).
+    if (cabinetResponses.takeWaitingResponse (isNonRealtime(), lastCabIndex.load()))
         askMessageThread();
-        return;
-    }
-
-    // An offline render has set its cabinet up itself (see setUpCabinetForOfflineRender): the
-    // hand-over is only retired then.
-    const auto offline = isNonRealtime();
-    const auto takesResponse = ! offline && ! pendingIRIsEmpty && pendingIR != nullptr;
-
-    if (! offline && (pendingIRIsEmpty || takesResponse))
-    {
-        retiredIRPath.swapWith (loadedIRPath);
-        loadedIRPath.swapWith (pendingIRPath);   // the loader leaves the path empty for "no response"
-        irLoaded = takesResponse;
-    }
-
-    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR)) : std::move (pendingIR);
-    pendingIRPath.clear();
-    pendingIRIsEmpty = false;
-    irReady = false;
 }
 
 //==============================================================================
@@ -528,7 +296,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         }
         else
         {
-            pendingCabIndex.store (cabIndex);
+            cabinetResponses.requestCabinet (cabIndex);
             askMessageThread();
         }
 
@@ -538,10 +306,12 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const auto voice = computeAmpVoiceSettings (ampModel, gain);
     const auto highQuality = highQualityStageIsWanted();
 
-    if (highQuality == highQualityStageRunning)
-        processAmpStage (highQuality, ampModel, voice, buffer);
-    else
-        switchAmpStage (highQuality, ampModel, voice, buffer);
+    // The host hears of a new latency from the message thread, never from the audio thread.
+    if (highQuality != ampStage.isHighQualityRunning()
+        && (highQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
+        askMessageThread();
+
+    ampStage.process (highQuality, ampModel, voice, buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
 
@@ -549,7 +319,7 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     compressor.process (block, voice.makeupGain);
 
-    if (irLoaded)
+    if (cabinetResponses.isResponseActive())
     {
         convolution.process (block);
     }
@@ -562,60 +332,6 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 }
 
 //==============================================================================
-void PellmoraAudioProcessor::processStandardAmpStage (int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer)
-{
-    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        applyInputGainAndWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
-}
-
-void PellmoraAudioProcessor::processAmpStage (bool highQuality, int ampModel, const AmpVoiceSettings& voice,
-                                              juce::AudioBuffer<float>& buffer)
-{
-    if (highQuality)
-        highQualityAmpStage.process (ampModel, voice, juce::dsp::AudioBlock<float> (buffer));
-    else
-        processStandardAmpStage (ampModel, voice, buffer);
-}
-
-// Both stages run over the block of the switch and the output fades from one to the other, so
-// the switch sounds like a short fade rather than a jump by the high-quality stage's latency.
-void PellmoraAudioProcessor::switchAmpStage (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice,
-                                             juce::AudioBuffer<float>& buffer)
-{
-    const auto numChannels = buffer.getNumChannels();
-    const auto numSamples = buffer.getNumSamples();
-
-    if (toHighQuality)
-        highQualityAmpStage.reset();   // its filters still hold the moment it was switched off
-
-    highQualityStageRunning = toHighQuality;
-
-    if ((toHighQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
-        askMessageThread();
-
-    // A host may deliver more than it announced; such a block switches without the fade.
-    if (numChannels > ampStageSwitchScratch.getNumChannels() || numSamples > ampStageSwitchScratch.getNumSamples())
-    {
-        processAmpStage (toHighQuality, ampModel, voice, buffer);
-        return;
-    }
-
-    juce::AudioBuffer<float> outgoing (ampStageSwitchScratch.getArrayOfWritePointers(), numChannels, numSamples);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        outgoing.copyFrom (channel, 0, buffer, channel, 0, numSamples);
-
-    processAmpStage (! toHighQuality, ampModel, voice, outgoing);
-    processAmpStage (toHighQuality, ampModel, voice, buffer);
-
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        buffer.applyGainRamp (channel, 0, numSamples, 0.0f, 1.0f);
-        outgoing.applyGainRamp (channel, 0, numSamples, 1.0f, 0.0f);
-        buffer.addFrom (channel, 0, outgoing, channel, 0, numSamples);
-    }
-}
-
 bool PellmoraAudioProcessor::highQualityStageIsWanted() const noexcept
 {
     return usesHighQualityStage (ampQuality.load(), isNonRealtime());
@@ -665,8 +381,7 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
             auto restored = juce::ValueTree::fromXml (*xml);
             ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
             restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
-            dropNonFiniteParameterValues (restored);
-            keepParametersMissingFrom (restored, apvts);
+            makeRestoredParametersSafe (restored, apvts);
             apvts.replaceState (restored);
         }
     }

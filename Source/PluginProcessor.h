@@ -3,18 +3,16 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "AmpCompressor.h"
+#include "Dsp/AmpCompressor.h"
 #include "AmpQuality.h"
 #include "AudioThreadRequests.h"
-#include "CabinetConvolution.h"
-#include "FilterCascade.h"
-#include "HighQualityAmpStage.h"
-#include "ImpulseResponseFile.h"
+#include "Dsp/CabinetConvolution.h"
+#include "Dsp/FilterCascade.h"
+#include "Dsp/AmpStage.h"
+#include "Responses/CabinetResponseLoader.h"
 
 #include <array>
 #include <atomic>
-#include <memory>
-#include <optional>
 
 //==============================================================================
 /** The PELLMORA amplifier: three amp voices, a Bass/Mid/Treble tone stack, a compressor,
@@ -75,9 +73,6 @@ public:
     void handleAsyncUpdate() override;
 
     //==============================================================================
-    /** The folder searched first for each cabinet's response: the player's own. */
-    static juce::File getUserImpulseResponseFolder();
-
     /** Message thread: reads the playing cabinet's response from the folders again, so a file
         changed, added or removed since takes effect; it reaches the audio thread through the
         same loader and hand-over as a cabinet change. */
@@ -85,8 +80,8 @@ public:
 
     //==============================================================================
     /** Offline observers for tools and tests; call them only while no block is being processed. */
-    bool isImpulseResponseActive() const noexcept           { return irLoaded; }
-    const juce::String& getLoadedImpulseResponsePath() const noexcept { return loadedIRPath; }
+    bool isImpulseResponseActive() const noexcept           { return cabinetResponses.isResponseActive(); }
+    const juce::String& getLoadedImpulseResponsePath() const noexcept { return cabinetResponses.getLoadedPath(); }
     const CabinetConvolution& getConvolution() const noexcept        { return convolution; }
 
     juce::AudioProcessorValueTreeState apvts;
@@ -97,14 +92,7 @@ private:
     void updateToneStack();
     void configureCompressor (int ampModel);
     void updateCabFilters (int cabIndex);
-    /** The files that may give the cabinet's response, in the order they are tried: the
-        player's own, when there is one, then the first that exists of the development folder's,
-        the working directory's "ir sounds" and the bundle's own. */
-    juce::Array<juce::File> findCabIRFiles (int cabIndex);
     juce::File findCabIRFile (int cabIndex);
-
-    /** The file's response when it is usable at the processing rate. */
-    std::optional<ImpulseResponse> readUsableResponse (const juce::File& file) const;
 
     void takeWaitingImpulseResponse();
     void loadCabinetForPreparation (int cabIndex);
@@ -112,9 +100,6 @@ private:
 
     bool highQualityStageIsWanted() const noexcept;
     void reportAmpStageLatency();
-    void processStandardAmpStage (int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
-    void processAmpStage (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
-    void switchAmpStage (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer);
 
     /** Each parameter's raw value, looked up by its ID once rather than on every block. */
     struct RawParameterValues
@@ -136,38 +121,19 @@ private:
     CabinetConvolution convolution;
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
-    HighQualityAmpStage highQualityAmpStage;
-    bool highQualityStageRunning = false;
-    juce::AudioBuffer<float> ampStageSwitchScratch;  // the outgoing stage's output while the two cross-fade
+    AmpStage ampStage;
     std::atomic<int> highQualityStageLatency { 0 };   // known once prepared
     std::atomic<int> reportedLatency { 0 };           // what the host was last told
 
     bool lastBlockWasOffline = false;
 
-    bool irLoaded = false;
-    juce::String loadedIRPath;
-    std::atomic<double> currentSampleRate { 44100.0 };   // the loader reads it on the message thread
+    std::atomic<double> currentSampleRate { 44100.0 };
     std::atomic<int> lastCabIndex { -1 };
-    std::atomic<int> pendingCabIndex { -1 };
-    std::atomic<bool> irReady { false };
+    CabinetResponseLoader cabinetResponses { convolution };
 
     // Held by the loader while it runs and by the destructor; the audio thread never takes it.
     juce::CriticalSection loaderLock;
     bool isClosing = false;
-
-    // The mailbox between the message-thread loader and the audio thread: the fields below
-    // are only touched under irHandoffLock, which the audio thread only ever tries.
-    juce::SpinLock irHandoffLock;
-    std::unique_ptr<CabinetResponse> pendingIR;
-    juce::String pendingIRPath;
-    bool pendingIRIsEmpty = false;
-
-    // What a hand-over leaves behind (the response it replaces, the path that was loaded before)
-    // goes back through the mailbox, so that the message thread frees it, never the audio thread.
-    std::unique_ptr<CabinetResponse> retiredIR;
-    juce::String retiredIRPath;
-
-    void freeRetiredHandOverLocked();
 
     // What the audio thread wants done on the message thread (a cabinet's response read, a new
     // latency reported). It only raises this flag; a background thread forwards it as an

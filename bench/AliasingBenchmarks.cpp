@@ -3,7 +3,7 @@
 // the time of a row is that of rendering the analysed stretch.
 
 #include "AliasFigure.h"
-#include "HighQualityAmpStage.h"
+#include "Dsp/HighQualityAmpStage.h"
 #include "PluginProcessor.h"
 
 #include <benchmark/benchmark.h>

@@ -2,10 +2,10 @@
 // JUCE's dsp::Convolution, prepared for the block (at most 256 samples, longer blocks fed in
 // pieces, as the plug-in used it before), against the plug-in's own partitioned engine.
 
-#include "CabinetConvolution.h"
-#include "Cabinets.h"
-#include "ImpulseResponseFile.h"
-#include "PluginFolders.h"
+#include "Dsp/CabinetConvolution.h"
+#include "Responses/Cabinets.h"
+#include "Responses/ImpulseResponseFile.h"
+#include "Responses/PluginFolders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,11 @@
 // Cost of the plug-in's work on the audio thread and around it. Built with the project, run
 // by hand (see README.md); never part of the test suite.
 
-#include "AmpVoice.h"
+#include "Dsp/AmpVoice.h"
 #include "CabinetReadiness.h"
 #include "PluginProcessor.h"
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 
 #include <benchmark/benchmark.h>
 

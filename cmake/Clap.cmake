@@ -8,10 +8,12 @@ add_library (Pellmora_CLAP MODULE
     Source/Clap/ClapPlugin.cpp
     Source/Clap/ClapAudioPorts.cpp
     Source/Clap/ClapParameters.cpp
+    Source/Clap/ClapParamsExtension.cpp
     Source/Clap/ClapState.cpp
     Source/Clap/ClapLatency.cpp
     Source/Clap/ClapRender.cpp
     Source/Clap/ClapGui.cpp
+    Source/Clap/ClapEditorWindow.cpp
     Source/Clap/ClapHostEventLoop.cpp)
 
 target_include_directories (Pellmora_CLAP PRIVATE $<TARGET_PROPERTY:Pellmora,INCLUDE_DIRECTORIES>)

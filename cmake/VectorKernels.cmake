@@ -8,12 +8,12 @@ target_include_directories (Pellmora PRIVATE "${PELLMORA_XSIMD_INCLUDE_DIR}")
 
 if (CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$" AND NOT MSVC)
     set (exactFloat -ffp-contract=off)
-    set_source_files_properties (Source/AmpStageKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2;${exactFloat}")
-    set_source_files_properties (Source/AmpStageKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;${exactFloat}")
-    set_source_files_properties (Source/AmpStageKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f;${exactFloat}")
+    set_source_files_properties (Source/Dsp/AmpStageKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2;${exactFloat}")
+    set_source_files_properties (Source/Dsp/AmpStageKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;${exactFloat}")
+    set_source_files_properties (Source/Dsp/AmpStageKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f;${exactFloat}")
 
     # The convolution's multiply-adds are only held to float rounding, so they may fuse.
-    set_source_files_properties (Source/ConvolutionKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2")
-    set_source_files_properties (Source/ConvolutionKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma")
-    set_source_files_properties (Source/ConvolutionKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f")
+    set_source_files_properties (Source/Dsp/ConvolutionKernelsSse2.cpp PROPERTIES COMPILE_OPTIONS "-msse2")
+    set_source_files_properties (Source/Dsp/ConvolutionKernelsAvx2.cpp PROPERTIES COMPILE_OPTIONS "-mavx2;-mfma")
+    set_source_files_properties (Source/Dsp/ConvolutionKernelsAvx512.cpp PROPERTIES COMPILE_OPTIONS "-mavx512f")
 endif()

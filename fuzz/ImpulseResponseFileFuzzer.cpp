@@ -2,9 +2,9 @@
 // convolution the way the plug-in loads it. Run with a memory ceiling and a timeout: a file must
 // neither crash the reader nor make it or the convolution allocate far more than a cabinet
 // response needs, nor hang them.
-#include "CabinetConvolution.h"
+#include "Dsp/CabinetConvolution.h"
 #include "FuzzCheck.h"
-#include "ImpulseResponseFile.h"
+#include "Responses/ImpulseResponseFile.h"
 
 #include <juce_dsp/juce_dsp.h>
 

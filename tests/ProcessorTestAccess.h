@@ -2,20 +2,21 @@
 
 #include "PluginProcessor.h"
 
-// The processor's private signal-path state, for tests that check how it moves between threads.
+// The processor's private signal-path state and its response loader's mailbox, for tests that
+// check how a response moves between threads: no public call shows a hand-over half done.
 struct PellmoraAudioProcessorTestAccess
 {
     PellmoraAudioProcessor& processor;
 
-    auto& irLoaded()          { return processor.irLoaded; }
-    auto& loadedIRPath()      { return processor.loadedIRPath; }
+    auto& irLoaded()          { return processor.cabinetResponses.irLoaded; }
+    auto& loadedIRPath()      { return processor.cabinetResponses.loadedIRPath; }
     auto& lastCabIndex()      { return processor.lastCabIndex; }
-    auto& pendingCabIndex()   { return processor.pendingCabIndex; }
-    auto& irReady()           { return processor.irReady; }
-    auto& irHandoffLock()     { return processor.irHandoffLock; }
-    auto& pendingIR()         { return processor.pendingIR; }
-    auto& pendingIRPath()     { return processor.pendingIRPath; }
-    auto& pendingIRIsEmpty()  { return processor.pendingIRIsEmpty; }
+    auto& pendingCabIndex()   { return processor.cabinetResponses.pendingCabIndex; }
+    auto& irReady()           { return processor.cabinetResponses.irReady; }
+    auto& irHandoffLock()     { return processor.cabinetResponses.irHandoffLock; }
+    auto& pendingIR()         { return processor.cabinetResponses.pendingIR; }
+    auto& pendingIRPath()     { return processor.cabinetResponses.pendingIRPath; }
+    auto& pendingIRIsEmpty()  { return processor.cabinetResponses.pendingIRIsEmpty; }
     auto& convolution()       { return processor.convolution; }
     auto& compressor()        { return processor.compressor; }
     auto& bassFilters()       { return processor.bassFilters; }

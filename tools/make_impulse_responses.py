@@ -20,7 +20,7 @@ written as a mono 24-bit 48 kHz WAV file. The curve of each cabinet is the produ
   most 1 dB between 250 Hz and 1.4 kHz, so the curves do not sound like plain filters and
   the response keeps a quiet ring, like a real box.
 
-Target curves (frequencies in Hz, gains in dB). tests/DefaultImpulseResponseTests.cpp
+Target curves (frequencies in Hz, gains in dB). tests/responses/DefaultImpulseResponseTests.cpp
 checks the written files against them: the resonance range, the presence peaks, the
 roll-off, the notches and the minimum-phase start.
 

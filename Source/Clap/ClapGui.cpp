@@ -1,111 +1,8 @@
-#include "ClapGui.h"
-
+#include "ClapEditorWindow.h"
 #include "ClapExtensions.h"
 #include "ClapPlugin.h"
 
 #include <cstring>
-
-ClapEditorWindow::ClapEditorWindow (ClapPlugin& ownerIn)
-    : owner (ownerIn),
-      editor (owner.getProcessor().createEditorIfNeeded())
-{
-    if (editor != nullptr)
-        editor->addComponentListener (this);
-}
-
-ClapEditorWindow::~ClapEditorWindow()
-{
-    if (editor != nullptr)
-        editor->removeComponentListener (this);
-}
-
-bool ClapEditorWindow::attachTo (unsigned long x11Window)
-{
-    if (editor == nullptr || x11Window == 0)
-        return false;
-
-    editor->setOpaque (true);
-    editor->addToDesktop (0, reinterpret_cast<void*> (x11Window));
-    editor->setVisible (true);
-    return true;
-}
-
-void ClapEditorWindow::setVisible (bool shouldBeVisible)
-{
-    if (editor != nullptr)
-        editor->setVisible (shouldBeVisible);
-}
-
-juce::Rectangle<int> ClapEditorWindow::getSize() const
-{
-    return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
-}
-
-bool ClapEditorWindow::canResize() const
-{
-    return editor != nullptr && editor->isResizable();
-}
-
-juce::Rectangle<int> ClapEditorWindow::adjustSize (juce::Rectangle<int> proposed) const
-{
-    auto* constrainer = editor != nullptr ? editor->getConstrainer() : nullptr;
-
-    if (constrainer == nullptr)
-        return getSize();
-
-    // The largest size of the editor's shape that fits the proposal, within its limits.
-    const auto ratio = constrainer->getFixedAspectRatio();
-    auto width = (double) proposed.getWidth();
-
-    if (ratio > 0.0)
-        width = juce::jmin (width, proposed.getHeight() * ratio);
-
-    width = juce::jlimit ((double) constrainer->getMinimumWidth(), (double) constrainer->getMaximumWidth(), width);
-    auto height = ratio > 0.0 ? width / ratio : (double) proposed.getHeight();
-    height = juce::jlimit ((double) constrainer->getMinimumHeight(), (double) constrainer->getMaximumHeight(), height);
-
-    return { juce::roundToInt (width), juce::roundToInt (height) };
-}
-
-bool ClapEditorWindow::setSize (juce::Rectangle<int> requested)
-{
-    if (editor == nullptr)
-        return false;
-
-    const auto adjusted = adjustSize (requested);
-    const juce::ScopedValueSetter<bool> fromHost (resizingForHost, true);
-    editor->setSize (adjusted.getWidth(), adjusted.getHeight());
-    return adjusted == requested;
-}
-
-ClapAbi::GuiResizeHints ClapEditorWindow::getResizeHints() const
-{
-    ClapAbi::GuiResizeHints hints {};
-    hints.canResizeHorizontally = hints.canResizeVertically = canResize();
-
-    if (auto* constrainer = editor != nullptr ? editor->getConstrainer() : nullptr)
-    {
-        if (const auto ratio = constrainer->getFixedAspectRatio(); ratio > 0.0)
-        {
-            // The host wants the ratio as two whole numbers; four decimals keep it to a pixel.
-            constexpr double denominator = 10000.0;
-            hints.preserveAspectRatio = true;
-            hints.aspectRatioWidth = (std::uint32_t) juce::roundToInt (ratio * denominator);
-            hints.aspectRatioHeight = (std::uint32_t) denominator;
-        }
-    }
-
-    return hints;
-}
-
-void ClapEditorWindow::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
-{
-    if (! wasResized || resizingForHost)
-        return;
-
-    if (const auto* hostGui = owner.getHostExtension<ClapAbi::HostGui> (ClapAbi::guiExtensionId))
-        hostGui->requestResize (&owner.getHost(), (std::uint32_t) component.getWidth(), (std::uint32_t) component.getHeight());
-}
 
 //==============================================================================
 // The gui extension: embedded X11 windows only, which is what hosts on Linux offer.
@@ -139,7 +36,14 @@ bool createGui (const ClapAbi::Plugin* plugin, const char* api, bool isFloating)
         || ! clapPlugin.getProcessor().hasEditor())
         return false;
 
-    clapPlugin.editorWindow = std::make_unique<ClapEditorWindow> (clapPlugin);
+    // A size the user drags in the editor is asked of the host, which then sets it.
+    auto askHostToResize = [&clapPlugin] (int width, int height)
+    {
+        if (const auto* hostGui = clapPlugin.getHostExtension<ClapAbi::HostGui> (ClapAbi::guiExtensionId))
+            hostGui->requestResize (&clapPlugin.getHost(), (std::uint32_t) width, (std::uint32_t) height);
+    };
+
+    clapPlugin.editorWindow = std::make_unique<ClapEditorWindow> (clapPlugin.getProcessor(), askHostToResize);
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include "ClapParameters.h"
 
-#include "ClapExtensions.h"
-#include "ClapPlugin.h"
-
 #include <cmath>
 
 namespace
@@ -218,48 +215,3 @@ ClapParameters::ScopedHostChange::~ScopedHostChange()
 {
     owner.hostChangeThread = previous;
 }
-
-//==============================================================================
-// The params extension
-namespace
-{
-std::uint32_t countParams (const ClapAbi::Plugin* plugin)
-{
-    return ClapPlugin::from (plugin).getParameters().count();
-}
-
-bool getParamInfo (const ClapAbi::Plugin* plugin, std::uint32_t index, ClapAbi::ParamInfo* info)
-{
-    return info != nullptr && ClapPlugin::from (plugin).getParameters().getInfo (index, *info);
-}
-
-bool getParamValue (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, double* value)
-{
-    return value != nullptr && ClapPlugin::from (plugin).getParameters().getPlainValue (id, *value);
-}
-
-bool paramValueToText (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, double value, char* display, std::uint32_t capacity)
-{
-    return ClapPlugin::from (plugin).getParameters().valueToText (id, value, display, capacity);
-}
-
-bool paramTextToValue (const ClapAbi::Plugin* plugin, ClapAbi::ClapId id, const char* display, double* value)
-{
-    return value != nullptr && ClapPlugin::from (plugin).getParameters().textToValue (id, display, *value);
-}
-
-// The host's way to exchange values while no block runs: the same two directions as a block.
-void flushParams (const ClapAbi::Plugin* plugin, const ClapAbi::InputEvents* in, const ClapAbi::OutputEvents* out)
-{
-    auto& parameters = ClapPlugin::from (plugin).getParameters();
-
-    if (in != nullptr)
-        parameters.applyHostEvents (*in);
-
-    if (out != nullptr)
-        parameters.sendEditorChanges (*out);
-}
-}
-
-const ClapAbi::PluginParams ClapExtensions::params { countParams, getParamInfo, getParamValue,
-                                                     paramValueToText, paramTextToValue, flushParams };

@@ -1,7 +1,7 @@
 #include "ClapPlugin.h"
 
 #include "ClapExtensions.h"
-#include "ClapGui.h"
+#include "ClapEditorWindow.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "StandaloneOptionsMenu.h"
 
-#include "AmpQualityMenu.h"
+#include "Editor/AmpQualityMenu.h"
 #include "FactoryPresetMenu.h"
 
 void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)

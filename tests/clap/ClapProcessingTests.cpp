@@ -1,5 +1,5 @@
 #include "ClapSettings.h"
-#include "PluginFolders.h"
+#include "Responses/PluginFolders.h"
 
 #include <gtest/gtest.h>
 

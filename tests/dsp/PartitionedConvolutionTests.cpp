@@ -3,8 +3,8 @@
 // odd sizes that straddle partitions, and blocks longer than many partitions. It is checked
 // against the convolution sum computed directly in double precision.
 
-#include "ConvolutionKernels.h"
-#include "PartitionedConvolution.h"
+#include "Dsp/ConvolutionKernels.h"
+#include "Dsp/PartitionedConvolution.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
-#include "ResponsesMenu.h"
+#include "Editor/ResponsesMenu.h"
 
 #include <cstdlib>
 

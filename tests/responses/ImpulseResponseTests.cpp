@@ -1,4 +1,5 @@
-#include "ImpulseResponseFile.h"
+#include "Responses/ImpulseResponseFile.h"
+#include "Responses/ResponseFiles.h"
 #include "ImpulseResponseFixtures.h"
 #include "ProcessorTestAccess.h"
 
@@ -213,7 +214,7 @@ TEST_F (ImpulseResponseLookup, PlayersFolderComesFirst)
     ASSERT_TRUE (player.fileOf (cabIndex).replaceWithText ("found in the player's folder"));
     ASSERT_TRUE (fileOf (cabIndex).replaceWithText ("found in the development folder"));
 
-    EXPECT_EQ (PellmoraAudioProcessor::getUserImpulseResponseFolder(), player.responses);
+    EXPECT_EQ (getUserImpulseResponseFolder(), player.responses);
     EXPECT_EQ (access.findCabIRFile (cabIndex), player.fileOf (cabIndex));
 
     ASSERT_TRUE (player.fileOf (cabIndex).deleteFile());

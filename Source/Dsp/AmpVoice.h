@@ -1,23 +1,11 @@
 #pragma once
 
-#include <array>
+#include "AmpWaveshapers.h"
 
-/** The per-block numbers of one amp voice: 0 "Clean", 1 "Full", anything else "Hi-Gain". */
-struct AmpVoiceSettings
-{
-    float inputGain;
-    float drive;
-    float hardness;     // only the Clean voice varies it; Full uses a constant, Hi-Gain none
-    float makeupGain;
-};
+#include <array>
 
 /** Input gain, drive, hardness and make-up gain for a voice at a Gain knob value of 0 to 10. */
 AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept;
-
-/** One sample through the voice's waveshaper; the shapers have no memory. */
-float shapeCleanSample (float x, float drive, float hardness) noexcept;
-float shapeFullSample (float x, float drive) noexcept;
-float shapeHiGainSample (float x, float drive) noexcept;
 
 /** Replaces every sample by the voice's waveshaper output, a vector of samples at a time with
     xsimd's vectorised tanh on the widest instruction set the processor has (within a few float

@@ -4,9 +4,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
-
-class ClapPlugin;
 
 //==============================================================================
 /** The processor's editor embedded in a window the host owns (X11), sized the way the editor's
@@ -16,7 +15,10 @@ class ClapPlugin;
 class ClapEditorWindow final : private juce::ComponentListener
 {
 public:
-    explicit ClapEditorWindow (ClapPlugin& owner);
+    /** Asks the host for a new size of its window, in pixels. */
+    using ResizeRequest = std::function<void (int width, int height)>;
+
+    ClapEditorWindow (juce::AudioProcessor& processor, ResizeRequest askHostToResize);
     ~ClapEditorWindow() override;
 
     bool attachTo (unsigned long x11Window);
@@ -31,7 +33,7 @@ public:
 private:
     void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
 
-    ClapPlugin& owner;
+    ResizeRequest requestHostResize;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     bool resizingForHost = false;
 

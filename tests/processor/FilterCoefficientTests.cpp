@@ -1,7 +1,7 @@
 // The tone stack and the cabinet voicing rewrite their coefficient objects in place instead of
 // making new ones on the audio thread; the numbers must stay exactly those of JUCE's factories.
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 

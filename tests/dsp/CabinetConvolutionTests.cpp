@@ -3,7 +3,7 @@
 // line over 50 ms, after which only the new one sounds. Both are checked on responses short
 // enough to know their output by hand.
 
-#include "CabinetConvolution.h"
+#include "Dsp/CabinetConvolution.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The right-click menu on the faceplate's background: where the amp quality is chosen.
 
 #include "EditorTestAccess.h"
-#include "FaceplateMenu.h"
+#include "Editor/FaceplateMenu.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // same samples from every instruction set the processor offers; the standard chain's fused input
 // gain and the blockwise compressor sample for sample what they replace.
 
-#include "AmpCompressor.h"
-#include "AmpStageKernels.h"
-#include "AmpVoice.h"
+#include "Dsp/AmpCompressor.h"
+#include "Dsp/AmpStageKernels.h"
+#include "Dsp/AmpVoice.h"
 
 #include <gtest/gtest.h>
 

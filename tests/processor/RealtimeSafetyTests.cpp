@@ -9,7 +9,7 @@
 #include "ProcessorTestAccess.h"
 #include "RenderFixtures.h"
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
 

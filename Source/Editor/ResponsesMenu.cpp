@@ -1,5 +1,7 @@
 #include "ResponsesMenu.h"
 
+#include "Responses/ResponseFiles.h"
+
 ResponsesMenu::ResponsesMenu (PellmoraAudioProcessor& processorToReload)
     : processor (processorToReload)
 {
@@ -13,7 +15,7 @@ void ResponsesMenu::addItemsTo (juce::PopupMenu& menu)
 
 void ResponsesMenu::openResponsesFolder()
 {
-    const auto folder = PellmoraAudioProcessor::getUserImpulseResponseFolder();
+    const auto folder = getUserImpulseResponseFolder();
 
     if (! folder.createDirectory().wasOk())
         return;

@@ -1,4 +1,4 @@
-#include "PluginFolders.h"
+#include "Responses/PluginFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AmpVoice.h"
+#include "AmpWaveshapers.h"
 
 #include <xsimd/xsimd.hpp>
 

@@ -4,7 +4,7 @@
 #include "RenderFixtures.h"
 #include "SampleChecks.h"
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
 

@@ -34,21 +34,6 @@ AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept
     return { inputGain, 4.0f * driveBaseOfFullAndHiGain (gain), 0.0f, std::pow (10.0f, 0.25f) };
 }
 
-float shapeCleanSample (float x, float drive, float hardness) noexcept
-{
-    return 1.2f * std::tanh (((std::abs (x) * hardness + 1.0f) * x) * drive * 0.55f);
-}
-
-float shapeFullSample (float x, float drive) noexcept
-{
-    return 1.2f * std::tanh (((std::abs (x) * 0.35f + 1.0f) * x) * drive * 0.5f);
-}
-
-float shapeHiGainSample (float x, float drive) noexcept
-{
-    return 1.35f * std::tanh (1.6f * std::tanh ((x * drive) * 0.45f));
-}
-
 void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
 {
     // A gain of exactly 1 changes no sample, so this is the waveshaper alone.

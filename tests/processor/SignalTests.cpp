@@ -1,4 +1,4 @@
-#include "AmpVoice.h"
+#include "Dsp/AmpVoice.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
 

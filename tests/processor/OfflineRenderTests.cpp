@@ -1,7 +1,7 @@
 // While the host renders offline, a cabinet chosen before or during the render sounds from the
 // block it was chosen in, so two renders of the same input and automation are the same samples.
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 #include "ParameterValues.h"
 #include "RenderFixtures.h"
 

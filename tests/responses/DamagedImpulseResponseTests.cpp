@@ -1,4 +1,4 @@
-#include "ImpulseResponseFile.h"
+#include "Responses/ImpulseResponseFile.h"
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"

@@ -1,4 +1,4 @@
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_dsp/juce_dsp.h>

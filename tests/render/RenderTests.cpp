@@ -3,7 +3,7 @@
 #include "RenderFixtures.h"
 #include "RenderOptions.h"
 
-#include "Cabinets.h"
+#include "Responses/Cabinets.h"
 #include "FactoryPresets.h"
 
 #include <gtest/gtest.h>

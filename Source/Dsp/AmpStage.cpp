@@ -1,0 +1,63 @@
+#include "AmpStage.h"
+
+void AmpStage::prepare (int numChannels, int maximumBlockSize, bool startHighQuality)
+{
+    highQualityStage.prepare (numChannels, maximumBlockSize);
+    switchScratch.setSize (numChannels, maximumBlockSize);
+    highQualityRunning = startHighQuality;
+}
+
+void AmpStage::process (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (highQuality == highQualityRunning)
+        processWith (highQuality, ampModel, voice, buffer);
+    else
+        switchTo (highQuality, ampModel, voice, buffer);
+}
+
+void AmpStage::processWith (bool highQuality, int ampModel, const AmpVoiceSettings& voice,
+                            juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (highQuality)
+    {
+        highQualityStage.process (ampModel, voice, juce::dsp::AudioBlock<float> (buffer));
+        return;
+    }
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        applyInputGainAndWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+}
+
+void AmpStage::switchTo (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice,
+                         juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numChannels = buffer.getNumChannels();
+    const auto numSamples = buffer.getNumSamples();
+
+    if (toHighQuality)
+        highQualityStage.reset();   // its filters still hold the moment it was switched off
+
+    highQualityRunning = toHighQuality;
+
+    // A host may deliver more than it announced; such a block switches without the fade.
+    if (numChannels > switchScratch.getNumChannels() || numSamples > switchScratch.getNumSamples())
+    {
+        processWith (toHighQuality, ampModel, voice, buffer);
+        return;
+    }
+
+    juce::AudioBuffer<float> outgoing (switchScratch.getArrayOfWritePointers(), numChannels, numSamples);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        outgoing.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+
+    processWith (! toHighQuality, ampModel, voice, outgoing);
+    processWith (toHighQuality, ampModel, voice, buffer);
+
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        buffer.applyGainRamp (channel, 0, numSamples, 0.0f, 1.0f);
+        outgoing.applyGainRamp (channel, 0, numSamples, 1.0f, 0.0f);
+        buffer.addFrom (channel, 0, outgoing, channel, 0, numSamples);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "HighQualityAmpStage.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The amp's input gain and waveshaper, in one of its two forms, chosen once per block: the
+    standard stage at the host rate (exact, the sound the plug-in always had) or the oversampled
+    high-quality stage. A block that changes the choice runs both and fades from one to the
+    other, so the switch sounds like a short fade rather than a jump by the high-quality
+    stage's latency. */
+class AmpStage final
+{
+public:
+    /** Allocates, so never on the audio thread. */
+    void prepare (int numChannels, int maximumBlockSize, bool startHighQuality);
+
+    /** Whole samples of delay the high-quality stage adds at the host rate. */
+    int getHighQualityLatency() const noexcept      { return highQualityStage.getLatencyInSamples(); }
+    bool isHighQualityRunning() const noexcept      { return highQualityRunning; }
+
+    void process (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
+
+private:
+    void processWith (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
+    void switchTo (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
+
+    HighQualityAmpStage highQualityStage;
+    bool highQualityRunning = false;
+    juce::AudioBuffer<float> switchScratch;   // the outgoing stage's output while the two cross-fade
+};

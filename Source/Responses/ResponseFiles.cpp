@@ -1,0 +1,53 @@
+#include "ResponseFiles.h"
+
+#include "Cabinets.h"
+#include "PluginFolders.h"
+
+juce::File getUserImpulseResponseFolder()
+{
+    return getUserDataFolder().getChildFile (impulseResponseFolderName);
+}
+
+juce::Array<juce::File> findCabinetResponseFiles (int cabIndex)
+{
+    const auto* cabinet = findCabinet (cabIndex);
+
+    if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
+        return {};
+
+    juce::Array<juce::File> files;
+
+    const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
+    if (playersFile.existsAsFile())
+        files.add (playersFile);
+
+    juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
+                                           juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
+
+    const auto bundleResources = getOwnBundleResourcesFolder();
+    if (bundleResources != juce::File())
+        otherFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
+
+    for (const auto& folder : otherFolders)
+    {
+        const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
+
+        if (candidate.existsAsFile())
+        {
+            files.add (candidate);
+            break;
+        }
+    }
+
+    return files;
+}
+
+std::optional<ImpulseResponse> readResponseUsableAt (const juce::File& file, double processingRate)
+{
+    auto response = readImpulseResponseFile (file);
+
+    if (! response.has_value() || ! fitsAtProcessingRate (*response, processingRate))
+        return std::nullopt;
+
+    return response;
+}
