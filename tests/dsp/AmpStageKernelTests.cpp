@@ -21,6 +21,8 @@ struct WaveshaperCase
     int numSamples;
 };
 
+void PrintTo (const WaveshaperCase& c, std::ostream* out) { *out << "amp " << c.ampModel << " at gain " << c.gain << ", " << c.numSamples << " samples"; }
+
 // A sweep through and beyond the range a guitar signal reaches after the input gain.
 std::vector<float> sweep (int numSamples)
 {
@@ -115,6 +117,8 @@ struct CompressorCase
     int blockSize;
     float makeUpGain;
 };
+
+void PrintTo (const CompressorCase& c, std::ostream* out) { *out << "amp " << c.ampModel << ", " << c.numChannels << " channels in blocks of " << c.blockSize; }
 
 class BlockCompressor : public ::testing::TestWithParam<CompressorCase> {};
 

@@ -43,6 +43,8 @@ struct EngineCase
     std::vector<int> blockSizes;   // delivered in turn, round and round
 };
 
+void PrintTo (const EngineCase& c, std::ostream* out) { *out << c.name; }
+
 class PartitionedConvolutionCase : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P (PartitionedConvolutionCase, EqualsTheDirectConvolutionWithoutLatency)

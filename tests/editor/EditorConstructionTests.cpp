@@ -93,6 +93,8 @@ struct KnobCase
     float defaultValue;
 };
 
+void PrintTo (const KnobCase& c, std::ostream* out) { *out << c.parameterID; }
+
 class EveryKnob : public EditorTest, public ::testing::WithParamInterface<KnobCase> {};
 
 TEST_P (EveryKnob, TurnsLikeAPedalKnobAndIsBoundToItsParameter)
@@ -184,6 +186,8 @@ struct AmpClick
     int clicked;
 };
 
+void PrintTo (const AmpClick& c, std::ostream* out) { *out << "amp " << c.selectedBefore << " selected, amp " << c.clicked << " clicked"; }
+
 class EveryAmpClick : public EditorTest, public ::testing::WithParamInterface<AmpClick> {};
 
 TEST_P (EveryAmpClick, IsOneCompleteHostGesture)
@@ -235,6 +239,8 @@ struct Automation
     const char* parameterID;
     float plainValue;
 };
+
+void PrintTo (const Automation& c, std::ostream* out) { *out << c.parameterID << " to " << c.plainValue; }
 
 class AutomationFromAnotherThread : public EditorTest, public ::testing::WithParamInterface<Automation> {};
 

@@ -13,6 +13,8 @@ struct LayoutCase
     std::array<Bounds, 10> expected;
 };
 
+void PrintTo (const LayoutCase& c, std::ostream* out) { *out << c.width << " x " << c.height; }
+
 const LayoutCase layoutCases[] {
     { 1023, 1537, { Bounds { 105, 465, 230, 222 }, { 403, 485, 230, 222 }, { 691, 444, 230, 243 },
                     { 136, 799, 166, 166 }, { 432, 800, 166, 166 }, { 723, 800, 166, 166 },
@@ -156,6 +158,8 @@ struct ParentCase
     int width, height;
     Bounds request;
 };
+
+void PrintTo (const ParentCase& c, std::ostream* out) { *out << c.width << " x " << c.height; }
 
 class EveryParentSize : public ::testing::TestWithParam<ParentCase> {};
 

@@ -81,6 +81,8 @@ struct DamageFamily
     Damage damage;
 };
 
+void PrintTo (const DamageFamily& c, std::ostream* out) { *out << c.name; }
+
 
 std::vector<DamagedState> truncatedToEveryLength (const Bytes& state)
 {

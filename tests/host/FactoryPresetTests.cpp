@@ -12,6 +12,9 @@
 #include <cctype>
 #include <cstdlib>
 
+// The table's rows live in the global namespace, where the test printer looks for this.
+void PrintTo (const FactoryPreset& preset, std::ostream* out) { *out << preset.name; }
+
 namespace
 {
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <vector>
 
 /** A state saved by an earlier build, kept under tests/host/fixtures/ with the values it holds. */
@@ -12,6 +13,8 @@ struct SavedState
     const char* file;
     ParameterValues values;
 };
+
+inline void PrintTo (const SavedState& state, std::ostream* out) { *out << state.file; }
 
 //                                        Amp Model, Bass, Mid,  Treble, Gain, Cab,       Volume, Bypass, host Bypass
 constexpr SavedState savedStates[] {

@@ -64,6 +64,8 @@ struct HeapCall
     std::function<void()> allocateAndRelease;
 };
 
+void PrintTo (const HeapCall& c, std::ostream* out) { *out << c.name; }
+
 void* volatile escaped = nullptr;   // keeps the compiler from eliding a pair of calls
 
 const HeapCall heapCalls[] {
@@ -136,6 +138,8 @@ struct SteadyStateCase
     int cabIndex;
     bool withResponseFile;
 };
+
+void PrintTo (const SteadyStateCase& c, std::ostream* out) { *out << "amp " << c.ampModel << ", cab " << c.cabIndex << (c.withResponseFile ? " with its file" : " without a file"); }
 
 class SteadyStateProcessing : public ::testing::TestWithParam<SteadyStateCase> {};
 

@@ -74,6 +74,8 @@ struct VoiceCase
     float makeupGain;
 };
 
+void PrintTo (const VoiceCase& c, std::ostream* out) { *out << "amp " << c.ampModel << " at gain " << c.gain; }
+
 class AmpVoiceNumbers : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P (AmpVoiceNumbers, FollowTheVoiceTable)
@@ -285,6 +287,8 @@ struct Run
     int block;
 };
 
+void PrintTo (const Run& c, std::ostream* out) { *out << c.rate << " Hz in blocks of " << c.block; }
+
 class EveryRate : public ::testing::TestWithParam<Run> {};
 
 TEST_P (EveryRate, NoiseStaysFiniteAndAudibleThroughEveryCabinetVoicing)
@@ -324,6 +328,8 @@ struct ToneCase
     double frequency;
     float expectedDb;
 };
+
+void PrintTo (const ToneCase& c, std::ostream* out) { *out << c.knob << " at " << c.value << ", " << c.frequency << " Hz"; }
 
 class ToneStack : public ::testing::TestWithParam<ToneCase> {};
 
@@ -384,6 +390,8 @@ struct VoicingCase
     float peakDb;
     float lowPassHz;
 };
+
+void PrintTo (const VoicingCase& c, std::ostream* out) { *out << "cab " << c.cabIndex; }
 
 class CabinetVoicingFilters : public ::testing::TestWithParam<VoicingCase> {};
 

@@ -120,6 +120,8 @@ struct LayoutCase
     bool supported;
 };
 
+void PrintTo (const LayoutCase& c, std::ostream* out) { *out << c.description; }
+
 class BusLayouts : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P (BusLayouts, AcceptOnlyMatchingMonoOrStereo)
@@ -214,6 +216,8 @@ struct MalformedCase
     float expectedGain;   // "gain" starts at 6.0 before the restore
     float expectedCab;    // "cab" starts at 3 before the restore
 };
+
+void PrintTo (const MalformedCase& c, std::ostream* out) { *out << c.description; }
 
 juce::MemoryBlock withLengthField (juce::MemoryBlock block, juce::int32 length)
 {

@@ -25,12 +25,24 @@ ParsedRenderOptions parse (const std::vector<const char*>& arguments, const Pell
 //==============================================================================
 // The command line, parsed in-process against the real processor's parameters.
 
+std::string joined (const std::vector<const char*>& arguments)
+{
+    std::string text;
+
+    for (const auto* argument : arguments)
+        text += (text.empty() ? "" : " ") + std::string (argument);
+
+    return text;
+}
+
 struct GoodCommandLine
 {
     std::vector<const char*> arguments;
     const char* parameterID;   // nullptr: no parameter expected
     float plainValue;
 };
+
+void PrintTo (const GoodCommandLine& c, std::ostream* out) { *out << joined (c.arguments); }
 
 class ParsesCommandLine : public ::testing::TestWithParam<GoodCommandLine> {};
 
@@ -92,6 +104,8 @@ struct BadCommandLine
     std::vector<const char*> arguments;
     const char* messagePart;
 };
+
+void PrintTo (const BadCommandLine& c, std::ostream* out) { *out << joined (c.arguments); }
 
 class RefusesCommandLine : public ::testing::TestWithParam<BadCommandLine> {};
 

@@ -84,6 +84,8 @@ struct ChannelCase
     int blockSize;
 };
 
+void PrintTo (const ChannelCase& c, std::ostream* out) { *out << c.numChannels << " channels at " << c.sampleRate << " Hz in blocks of " << c.blockSize; }
+
 class KeepsChannelsAndRate : public RenderTool, public ::testing::WithParamInterface<ChannelCase> {};
 
 TEST_P (KeepsChannelsAndRate, AsFloatWavOfTheSameLength)
@@ -205,6 +207,8 @@ struct FailingRun
     juce::uint32 exitCode;
     const char* messagePart;
 };
+
+void PrintTo (const FailingRun& c, std::ostream* out) { *out << c.name; }
 
 class RefusesToRender : public RenderTool, public ::testing::WithParamInterface<FailingRun>
 {

@@ -375,6 +375,8 @@ struct ProcessingRateCase
     bool loaded;
 };
 
+void PrintTo (const ProcessingRateCase& c, std::ostream* out) { *out << c.sampleRate << " Hz"; }
+
 class ResponseAtProcessingRate : public ScratchImpulseResponseFolder,
                                  public ::testing::WithParamInterface<ProcessingRateCase>
 {
