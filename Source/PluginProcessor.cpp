@@ -169,6 +169,17 @@ void PellmoraAudioProcessor::releaseResources()
     lastCabIndex = -1;
 }
 
+// The host calls this when playback stops or jumps, on whichever thread it likes, the audio
+// thread included, but never during a block: nothing of the sound before may ring on.
+void PellmoraAudioProcessor::reset()
+{
+    toneStack.reset();
+    cabVoicing.reset();
+    compressor.reset();
+    ampStage.reset();
+    convolution.reset();
+}
+
 void PellmoraAudioProcessor::configureCompressor (int ampModel)
 {
     const auto& dynamics = dynamicsForAmpVoice (ampModel);

@@ -21,6 +21,9 @@ public:
 
     void process (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** Clears the high-quality stage's filters; the standard stage has no memory. Real-time safe. */
+    void reset() noexcept                           { highQualityStage.reset(); }
+
 private:
     void processWith (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
     void switchTo (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;

@@ -73,6 +73,9 @@ juce::AudioBuffer<float> withinSafeLevel (juce::AudioBuffer<float> taps)
     return taps;
 }
 
+// A response at twice the rate has twice the taps for the same sound: each tap's weight goes
+// with the time it stands for, so the response keeps its gain (and the cabinet its level) at
+// every processing rate.
 juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& taps, double fileRate, double processingRate)
 {
     if (fileRate == processingRate)
@@ -89,11 +92,12 @@ juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& taps, double
 
     juce::AudioBuffer<float> result (taps.getNumChannels(), length);
     resampler.getNextAudioBlock ({ &result, 0, length });
+    result.applyGain ((float) readingRatio);
     return result;
 }
 
-// Every cabinet gets the same energy in its loudest channel, so switching cabinets does not
-// jump in level; a response with next to no energy is left as it is.
+// Every cabinet gets the same energy in its loudest channel at the rate of its file, so switching
+// cabinets does not jump in level; a response with next to no energy is left as it is.
 void normalise (juce::AudioBuffer<float>& taps)
 {
     auto largestEnergy = 0.0f;
@@ -126,8 +130,9 @@ void CabinetResponse::prepareFor (double rateOfProcessing, int numChannels)
         return;
     }
 
-    auto taps = resampled (trimmedTaps, fileRate, rateOfProcessing);
+    auto taps = trimmedTaps;
     normalise (taps);
+    taps = resampled (taps, fileRate, rateOfProcessing);
     engine = std::make_unique<PartitionedConvolution> (taps, numChannels);
     processingRate = rateOfProcessing;
 }
@@ -206,6 +211,16 @@ void CabinetConvolution::processFading (const juce::dsp::AudioBlock<float>& bloc
 
         start += length;
     }
+}
+
+void CabinetConvolution::reset() noexcept
+{
+    // The outgoing response of a fade stays where it is: the audio thread frees nothing, and the
+    // next hand-over returns it to be freed.
+    fadeSamplesLeft = 0;
+
+    if (current != nullptr)
+        current->engine->reset();
 }
 
 int CabinetConvolution::getCurrentIRSize() const noexcept

@@ -9,8 +9,9 @@
 
     The response is kept as read, less the silence at both ends (and brought down if it is far
     louder than any real response could be), so a preparation at another rate
-    can build its engine again from it: resampled to the processing rate, then scaled to a fixed
-    energy, so that every cabinet plays at the same level whatever its file's gain. */
+    can build its engine again from it: scaled to a fixed energy at the file's rate, so that every
+    cabinet plays at the same level whatever its file's gain, then resampled to the processing
+    rate keeping that level. */
 struct CabinetResponse
 {
     /** taps: one or two channels (more are ignored), at fileRate. */
@@ -44,6 +45,10 @@ public:
     [[nodiscard]] std::unique_ptr<CabinetResponse> fadeTo (std::unique_ptr<CabinetResponse> response) noexcept;
 
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
+
+    /** Forgets the past input and ends a fade in progress, so the output starts from silence.
+        Real-time safe. */
+    void reset() noexcept;
 
     /** Length in samples at the processing rate of the response playing, 1 before there is one. */
     int getCurrentIRSize() const noexcept;
