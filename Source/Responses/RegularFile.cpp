@@ -76,7 +76,11 @@ class ScopedDescriptor
 {
 public:
     explicit ScopedDescriptor (int descriptorToOwn) noexcept : descriptor (descriptorToOwn) {}
-    ~ScopedDescriptor() { if (descriptor >= 0) ::close (descriptor); }
+    ~ScopedDescriptor()
+    {
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
 
     int get() const noexcept { return descriptor; }
 
