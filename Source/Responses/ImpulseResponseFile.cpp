@@ -1,5 +1,7 @@
 #include "ImpulseResponseFile.h"
 
+#include "RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -143,15 +145,15 @@ std::optional<ImpulseResponse> readImpulseResponseFile (const juce::File& file)
     try
     {
         // The whole file is read once and parsed from memory, so it cannot change between the
-        // checks and the read; a response within the limits is a few megabytes at most.
-        if (! file.existsAsFile() || file.getSize() > Limits::maximumFileBytes)
+        // checks and the read; a response within the limits is a few megabytes at most. Only a
+        // regular file is read, and never past the limit: a FIFO under a cabinet's name would
+        // hold this thread until something wrote to it, and /dev/zero would fill the memory.
+        auto contents = readRegularFileUpTo (file, Limits::maximumFileBytes);
+
+        if (! contents.accepted || ! headerIsSafeToParse (contents.bytes))
             return std::nullopt;
 
-        juce::MemoryBlock bytes;
-
-        if (! file.loadFileAsData (bytes) || (juce::int64) bytes.getSize() > Limits::maximumFileBytes
-            || ! headerIsSafeToParse (bytes))
-            return std::nullopt;
+        const auto& bytes = contents.bytes;
 
         juce::AudioFormatManager formatManager;
         formatManager.registerBasicFormats();

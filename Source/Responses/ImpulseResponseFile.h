@@ -27,8 +27,8 @@ struct ImpulseResponseLimits
     static constexpr double maximumProcessingSamples = maximumSeconds * maximumSampleRate;
 };
 
-/** Reads a file that any of JUCE's basic formats understands. Nothing for a missing file, a
-    folder, an unknown or empty file, a file whose header lies about its contents or breaks the
+/** Reads a file that any of JUCE's basic formats understands. Nothing for a missing file,
+    anything but a regular file (a folder, a FIFO, a device), an unknown or empty file, a file whose header lies about its contents or breaks the
     limits above, a response with a sample that is not a finite number, a buffer that cannot be
     allocated, or a failed read. Never throws. */
 std::optional<ImpulseResponse> readImpulseResponseFile (const juce::File& file);

@@ -2,6 +2,7 @@
 
 #include "Cabinets.h"
 #include "PluginFolders.h"
+#include "RegularFile.h"
 
 juce::File getUserImpulseResponseFolder()
 {
@@ -17,8 +18,11 @@ juce::Array<juce::File> findCabinetResponseFiles (int cabIndex)
 
     juce::Array<juce::File> files;
 
+    // Only a regular file counts: existsAsFile() is true for a FIFO or a device too, and reading
+    // one would wait for ever or never end. Anything else is passed over as if it were missing,
+    // so the next folder's file plays.
     const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
-    if (playersFile.existsAsFile())
+    if (isRegularFile (playersFile))
         files.add (playersFile);
 
     juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
@@ -32,7 +36,7 @@ juce::Array<juce::File> findCabinetResponseFiles (int cabIndex)
     {
         const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
 
-        if (candidate.existsAsFile())
+        if (isRegularFile (candidate))
         {
             files.add (candidate);
             break;

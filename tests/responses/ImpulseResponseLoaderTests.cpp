@@ -1,6 +1,7 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
+#include "SpecialFiles.h"
 
 #include <cmath>
 #include <complex>
@@ -304,6 +305,40 @@ TEST_F (ImpulseResponseLoader, ReloadTakesTheChangedFileThroughTheLoaderAndTheMa
     expectLoaded (0);
     EXPECT_TRUE (convolutionSwitchesTo (lengthOf (0)));
 }
+
+// The player's folder holds a FIFO, a device or a folder under the cabinet's file name: the
+// preparation and the loader pass it over without waiting for a writer or reading a byte, and
+// the next folder's file plays, as if the player's were missing.
+class NotARegularPlayersFileInTheProcessor : public ImpulseResponseLoader,
+                                             public ::testing::WithParamInterface<NotARegularFileCase>
+{
+protected:
+    static constexpr int openBack = 6;
+};
+
+TEST_P (NotARegularPlayersFileInTheProcessor, PreparationAndReloadPlayTheNextFoldersFile)
+{
+    const ScratchUserFolder player;
+    ASSERT_NO_FATAL_FAILURE (makeInPlaceOf (player.fileOf (openBack), GetParam().kind));
+    FifoRescue rescue (player.fileOf (openBack));
+
+    prepareWithCabinet (openBack);
+    expectLoaded (openBack);
+    EXPECT_TRUE (convolutionSwitchesTo (lengthOf (openBack)));
+
+    processor.reloadImpulseResponse();
+    EXPECT_EQ (access.pendingCabIndex().load(), openBack);
+    runLoader();
+    processOneBlock();
+    expectMailboxEmpty();
+    expectLoaded (openBack);
+    EXPECT_TRUE (convolutionSwitchesTo (lengthOf (openBack)));
+
+    EXPECT_FALSE (rescue.writerWasNeeded()) << "the preparation or the loader waited for a writer";
+}
+
+INSTANTIATE_TEST_SUITE_P (PlayersFolder, NotARegularPlayersFileInTheProcessor, ::testing::ValuesIn (notARegularFileCases),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
 
 TEST_F (ImpulseResponseLoader, ReloadLeavesACabinetChangeWaitingForTheLoaderAsItIs)
 {
