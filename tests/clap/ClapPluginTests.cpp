@@ -213,7 +213,12 @@ struct TypedText
 
 void PrintTo (const TypedText& row, std::ostream* out)
 {
-    *out << row.parameter << " \"" << row.text << "\" " << (row.accepted ? "accepted" : "refused");
+    *out << row.parameter << " \"";
+
+    for (const auto* c = row.text; *c != 0; ++c)
+        *out << (*c == '\t' ? "\\t" : *c == '\n' ? "\\n" : std::string (1, *c));
+
+    *out << "\" " << (row.accepted ? "accepted" : "refused");
 }
 
 class ClapTypedText : public ::testing::TestWithParam<TypedText> {};
@@ -229,7 +234,9 @@ TEST_P (ClapTypedText, IsANumberOrAChoiceNameOrRefused)
     EXPECT_EQ (params.textToValue (&host.getPlugin(), host.getParameterId (row.parameter), row.text, &value), row.accepted);
 
     if (row.accepted)
+    {
         EXPECT_NEAR (value, row.plainValue, 1.0e-6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Texts, ClapTypedText, ::testing::Values (

@@ -194,6 +194,8 @@ TEST (Lv2Parameters, AHostThatAsksForEveryValueHearsAllEightDefaultsIncluded)
     EXPECT_EQ (instance.getSentValues(), expected);
 }
 
+void PrintTo (const ParameterRow& row, std::ostream* out) { *out << row.id; }
+
 class Lv2ParameterRequest : public ::testing::TestWithParam<ParameterRow> {};
 
 TEST_P (Lv2ParameterRequest, AHostThatAsksForOneValueHearsThatOne)
@@ -212,4 +214,4 @@ TEST_P (Lv2ParameterRequest, AHostThatAsksForOneValueHearsThatOne)
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryParameter, Lv2ParameterRequest, ::testing::ValuesIn (expectedParameters),
-                          [] (const ::testing::TestParamInfo<ParameterRow>& info) { return std::string (info.param.id); });
+                          [] (const ::testing::TestParamInfo<ParameterRow>& row) { return std::string (row.param.id); });
