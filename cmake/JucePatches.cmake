@@ -8,7 +8,8 @@
 # then links a copy of JUCE's wrapper library for its format whose sources come from the copy.
 
 set (pellmoraJucePatches
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-lv2-answer-patch-get.patch")
 
 set (pellmoraPatchedJuceModules juce_audio_plugin_client)
 

@@ -14,9 +14,10 @@ const ClapAbi::PluginDescriptor descriptor {
     JUCE_STRINGIFY (JucePlugin_CFBundleIdentifier),
     JucePlugin_Name,
     JucePlugin_Manufacturer,
-    JucePlugin_ManufacturerWebsite,
-    "",
-    "",
+    // The plug-in's home page, which is also its LV2 identity: url, manual_url and support_url.
+    JucePlugin_LV2URI,
+    JucePlugin_LV2URI,
+    JucePlugin_LV2URI,
     JucePlugin_VersionString,
     "Guitar amplifier: three amp voices, a tone stack and eight speaker cabinets",
     features

@@ -1,6 +1,8 @@
 #include "ClapParameters.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace
 {
@@ -18,6 +20,34 @@ void copyText (const juce::String& text, char* destination, std::uint32_t capaci
 {
     if (capacity > 0)
         text.copyToUTF8 (destination, capacity);
+}
+
+// A knob's text is a plain decimal number and nothing else: JUCE's own reading takes whatever
+// leads the text ("-", "e" and "5x" all come out as a number), which would let a typing slip in
+// a host's field move the knob. from_chars reads the same way in every locale and says how much
+// of the text it used; a leading '+' is the one thing it leaves to us.
+bool readPlainNumber (const juce::String& trimmedText, double& number)
+{
+    const auto utf8 = trimmedText.toStdString();
+    const auto* start = utf8.data();
+    const auto* end = start + utf8.size();
+
+    if (start != end && *start == '+')
+    {
+        ++start;
+
+        if (start != end && *start == '-')
+            return false;
+    }
+
+    double parsed = 0.0;
+    const auto [stop, error] = std::from_chars (start, end, parsed, std::chars_format::general);
+
+    if (error != std::errc() || stop != end || ! std::isfinite (parsed))
+        return false;
+
+    number = parsed;
+    return true;
 }
 }
 
@@ -115,10 +145,13 @@ bool ClapParameters::textToValue (ClapAbi::ClapId id, const char* display, doubl
         return true;
     }
 
-    if (text.isEmpty() || ! text.containsOnly ("0123456789.-+eE"))
+    double number = 0.0;
+
+    if (! readPlainNumber (text, number))
         return false;
 
-    plainValue = parameter.convertFrom0to1 (parameter.getValueForText (text));
+    // Into the knob's range and onto its steps, as the knob itself would put it.
+    plainValue = parameter.convertFrom0to1 (parameter.convertTo0to1 ((float) number));
     return true;
 }
 

@@ -172,6 +172,10 @@ std::int32_t ClapPlugin::process (const ClapAbi::Process& block)
 //==============================================================================
 void ClapPlugin::onMainThread()
 {
+    if (valuesRestored.exchange (false))
+        if (const auto* hostParams = getHostExtension<ClapAbi::HostParams> (ClapAbi::paramsExtensionId))
+            hostParams->rescan (&host, ClapAbi::paramRescanValues);
+
     if (! latencyChanged.exchange (false))
         return;
 
@@ -180,6 +184,16 @@ void ClapPlugin::onMainThread()
         host.requestRestart (&host);
     else
         reportLatencyToHost();
+}
+
+// A host compares what a rescan finds with the values it holds. Inside state.load it still holds
+// the ones from before the load (Qtractor sets its session's values only after loading our
+// state), so a rescan then reads as the user's edit and marks an untouched session modified.
+// Once the host's own load is done it holds the restored values, and the rescan finds nothing new.
+void ClapPlugin::announceRestoredValues()
+{
+    valuesRestored = true;
+    host.requestCallback (&host);
 }
 
 void ClapPlugin::reportLatencyToHost()
@@ -213,12 +227,19 @@ void ClapPlugin::audioProcessorParameterChanged (juce::AudioProcessor*, int inde
 
 void ClapPlugin::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
 {
+    // Only the user makes gestures; a value the host itself is handing over never starts one.
+    if (parameters.isApplyingHostChange())
+        return;
+
     parameters.queueEditorChange (index, ClapParameters::ChangeKind::gestureBegin);
     requestParameterFlush();
 }
 
 void ClapPlugin::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
 {
+    if (parameters.isApplyingHostChange())
+        return;
+
     parameters.queueEditorChange (index, ClapParameters::ChangeKind::gestureEnd);
     requestParameterFlush();
 }

@@ -54,6 +54,10 @@ public:
     /** The processor's latency as the host last heard it; only changes within activate. */
     std::uint32_t getReportedLatency() const noexcept        { return reportedLatency; }
 
+    /** After the host loaded a state: the host hears that every value may have changed once its
+        own load is over, from its main-thread callback, never from inside state.load. */
+    void announceRestoredValues();
+
     /** The editor window while the host shows one. */
     std::unique_ptr<ClapEditorWindow> editorWindow;
 
@@ -90,6 +94,7 @@ private:
     std::uint32_t preparedMaxFrames = 0;
     std::uint32_t reportedLatency = 0;
     std::atomic<bool> latencyChanged { false };
+    std::atomic<bool> valuesRestored { false };
 
     // processBlock's view of the host's buffers; referring to them allocates nothing.
     juce::AudioBuffer<float> hostBuffer;

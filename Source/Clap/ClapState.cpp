@@ -77,9 +77,7 @@ bool loadState (const ClapAbi::Plugin* plugin, const ClapAbi::InputStream* strea
     if (after == before && block != before)
         return false;
 
-    if (const auto* hostParams = clapPlugin.getHostExtension<ClapAbi::HostParams> (ClapAbi::paramsExtensionId))
-        hostParams->rescan (&clapPlugin.getHost(), ClapAbi::paramRescanValues);
-
+    clapPlugin.announceRestoredValues();
     return true;
 }
 }

@@ -39,6 +39,17 @@ TEST (ClapDescriptor, NamesThePlugInItsMakerVersionAndFeatures)
     EXPECT_EQ (readFeatures (*descriptor), (std::vector<std::string> { "audio-effect", "distortion", "mono", "stereo" }));
 }
 
+TEST (ClapDescriptor, PointsHostsAtThePlugInsHomePage)
+{
+    const ClapModule module;
+    const auto& factory = module.getFactory();
+    const auto* descriptor = factory.getPluginDescriptor (&factory, 0);
+    ASSERT_NE (descriptor, nullptr);
+
+    for (const auto* url : { descriptor->url, descriptor->manualUrl, descriptor->supportUrl })
+        EXPECT_STREQ (url, "https://marrowfieldaudio.com/plugins/pellmora");
+}
+
 TEST (ClapDescriptor, FactoryCreatesNothingForAnotherIdOrWithoutAHost)
 {
     const ClapModule module;
@@ -188,6 +199,116 @@ TEST (ClapParameterText, RefusesTextsThatAreNoValue)
 
     char text[16] {};
     EXPECT_FALSE (params.valueToText (&plugin, ClapAbi::invalidId, 1.0, text, sizeof (text)));
+}
+
+// What a host's text field may hand over: a plain number (spaces around it allowed) or the name
+// a choice shows. Everything else is refused rather than read as whatever number leads it.
+struct TypedText
+{
+    const char* parameter;
+    const char* text;
+    bool accepted;
+    double plainValue;   // when accepted
+};
+
+void PrintTo (const TypedText& row, std::ostream* out)
+{
+    *out << row.parameter << " \"";
+
+    for (const auto* c = row.text; *c != 0; ++c)
+        *out << (*c == '\t' ? "\\t" : *c == '\n' ? "\\n" : std::string (1, *c));
+
+    *out << "\" " << (row.accepted ? "accepted" : "refused");
+}
+
+class ClapTypedText : public ::testing::TestWithParam<TypedText> {};
+
+TEST_P (ClapTypedText, IsANumberOrAChoiceNameOrRefused)
+{
+    const ClapModule module;
+    const ClapTestHost host (module);
+    const auto& params = host.getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId);
+    const auto& row = GetParam();
+
+    double value = -123.0;
+    EXPECT_EQ (params.textToValue (&host.getPlugin(), host.getParameterId (row.parameter), row.text, &value), row.accepted);
+
+    if (row.accepted)
+    {
+        EXPECT_NEAR (value, row.plainValue, 1.0e-6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Texts, ClapTypedText, ::testing::Values (
+    TypedText { "Gain", "5", true, 5.0 },
+    TypedText { "Gain", "  7.25 ", true, 7.25 },
+    TypedText { "Gain", "\t3.5\n", true, 3.5 },
+    TypedText { "Gain", "+2.5", true, 2.5 },
+    TypedText { "Gain", ".5", true, 0.5 },
+    TypedText { "Gain", "4.", true, 4.0 },
+    TypedText { "Gain", "1e1", true, 10.0 },
+    TypedText { "Gain", "-0", true, 0.0 },
+    TypedText { "Gain", "-3", true, 0.0 },     // a number, brought into the knob's range
+    TypedText { "Volume", "12", true, 10.0 },
+    TypedText { "Gain", "", false, 0.0 },
+    TypedText { "Gain", "   ", false, 0.0 },
+    TypedText { "Gain", "-", false, 0.0 },
+    TypedText { "Gain", "+", false, 0.0 },
+    TypedText { "Gain", ".", false, 0.0 },
+    TypedText { "Gain", "e", false, 0.0 },
+    TypedText { "Gain", "1e", false, 0.0 },
+    TypedText { "Gain", "1e+", false, 0.0 },
+    TypedText { "Gain", "abc", false, 0.0 },
+    TypedText { "Gain", "5x", false, 0.0 },
+    TypedText { "Gain", "5 5", false, 0.0 },
+    TypedText { "Gain", "1.2.3", false, 0.0 },
+    TypedText { "Gain", "--1", false, 0.0 },
+    TypedText { "Gain", "+-1", false, 0.0 },
+    TypedText { "Gain", "++1", false, 0.0 },
+    TypedText { "Gain", "0x10", false, 0.0 },
+    TypedText { "Gain", "nan", false, 0.0 },
+    TypedText { "Gain", "inf", false, 0.0 },
+    TypedText { "Gain", "1e99999", false, 0.0 },
+    TypedText { "Gain", "5,5", false, 0.0 },
+    TypedText { "Amp Model", "Hi-Gain", true, 2.0 },
+    TypedText { "Amp Model", " Full ", true, 1.0 },
+    TypedText { "Amp Model", "2", false, 0.0 },
+    TypedText { "Amp Model", "-", false, 0.0 },
+    TypedText { "Cab", "4x12 V30", true, 5.0 },
+    TypedText { "Cab", "e", false, 0.0 },
+    TypedText { "Bypass", "On", true, 1.0 },
+    TypedText { "Bypass", "Off", true, 0.0 },
+    TypedText { "Bypass", "", false, 0.0 }));
+
+// Whatever the plug-in shows a host, it reads back to the same value, for every parameter over
+// its whole range: every step of a choice or switch, every hundredth of a knob.
+TEST (ClapParameterText, EveryShownValueReadsBackToItself)
+{
+    const ClapModule module;
+    const ClapTestHost host (module);
+    const auto& params = host.getExtension<ClapAbi::PluginParams> (ClapAbi::paramsExtensionId);
+    int checked = 0;
+
+    for (const auto& info : host.getParameterInfos())
+    {
+        const auto stepped = (info.flags & ClapAbi::paramIsStepped) != 0;
+        const auto step = stepped ? 1.0 : 0.01;
+        const auto numValues = (int) std::lround ((info.maxValue - info.minValue) / step) + 1;
+
+        for (int i = 0; i < numValues; ++i)
+        {
+            const auto plainValue = info.minValue + i * step;
+            char text[64] {};
+            ASSERT_TRUE (params.valueToText (&host.getPlugin(), info.id, plainValue, text, sizeof (text)));
+
+            double readBack = -1.0;
+            ASSERT_TRUE (params.textToValue (&host.getPlugin(), info.id, text, &readBack)) << info.name << " \"" << text << "\"";
+            ASSERT_NEAR (readBack, plainValue, 1.0e-4) << info.name << " \"" << text << "\"";
+            ++checked;
+        }
+    }
+
+    EXPECT_EQ (checked, 3 + 8 + 2 + 5 * 1001);
 }
 
 TEST (ClapParameters, FlushSetsValuesWhileInactiveAndKeepsThemInRange)

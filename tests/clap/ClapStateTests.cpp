@@ -71,10 +71,65 @@ TEST (ClapState, RestoresIntoAFreshInstanceAndSavesTheSameBytesAgain)
     ASSERT_TRUE (host.loadState (saved, 7));   // a host that hands the stream over in small pieces
     EXPECT_NE (host.getValues(), defaults);
     EXPECT_EQ (host.saveState(), saved);
+    host.pumpEvents (0);   // the host's main loop runs the callback the plug-in asked for
     EXPECT_GE (host.valueRescans, 1) << "the host must learn that every value may have changed";
     EXPECT_EQ (host.flushRequests.load(), 0) << "restored values are not the user's changes";
     EXPECT_FALSE (host.wrongThreadCall);
 }
+
+//==============================================================================
+// Opening a session restores the state the host saved, and the host must come out of it with
+// nothing to save: a load marks nothing dirty, starts no gesture, sends no value back as if the
+// user had set it (not at the next flush, not at the next block), and tells the host that values
+// changed only from its main-loop callback, once its own load is over, so a host that compares a
+// rescan with the values it holds then finds them equal.
+struct SavedSession
+{
+    const char* name;
+    AmpQuality quality;
+};
+
+void PrintTo (const SavedSession& session, std::ostream* out) { *out << session.name; }
+
+class LoadedClapSession : public ::testing::TestWithParam<SavedSession> {};
+
+TEST_P (LoadedClapSession, IsNoChangeOfTheUsers)
+{
+    PellmoraAudioProcessor reference;
+    applyTo (reference, hiGainSettings);
+    reference.setAmpQuality (GetParam().quality);
+    juce::MemoryBlock block;
+    reference.getStateInformation (block);
+
+    const ClapModule module;
+    ClapTestHost host (module);
+    const auto defaults = host.getValues();
+    ASSERT_TRUE (host.loadState (toBytes (block)));
+    const auto restored = host.getValues();
+    EXPECT_NE (restored, defaults) << "the plug-in's values must change";
+    EXPECT_EQ (host.saveState(), toBytes (block));
+
+    EXPECT_EQ (host.valueRescansDuringLoad, 0) << "a rescan inside the load meets the host's old values";
+    EXPECT_EQ (host.dirtyMarks, 0);
+    EXPECT_EQ (host.flushRequests.load(), 0);
+    EXPECT_TRUE (host.flush().empty()) << "no gesture and no value goes back to the host";
+
+    ASSERT_TRUE (host.activate (48000.0, 256));
+    std::vector<float> left (256), right (256);
+    EXPECT_EQ (host.process ({ left.data(), right.data() }, { left.data(), right.data() }, 256), ClapAbi::processContinue);
+    EXPECT_TRUE (host.sentByLastProcess.empty()) << "nor with the first block";
+
+    host.pumpEvents (0);
+    EXPECT_EQ (host.valueRescans, 1) << "after its load the host hears once that every value may have changed";
+    EXPECT_EQ (host.dirtyMarks, 0);
+    EXPECT_EQ (host.flushRequests.load(), 0);
+    EXPECT_EQ (host.getValues(), restored);
+    EXPECT_FALSE (host.wrongThreadCall);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sessions, LoadedClapSession, ::testing::Values (
+    SavedSession { "Hi-Gain settings", AmpQuality::standard },
+    SavedSession { "Hi-Gain settings with the high-quality amp stage", AmpQuality::high }));
 
 TEST (ClapState, MovesIntoTheVst3BuildAndBack)
 {

@@ -56,13 +56,25 @@ bool OutputEventList::tryPush (const ClapAbi::OutputEvents* list, const ClapAbi:
 
 //==============================================================================
 const ClapAbi::HostParams ClapTestHost::params {
-    [] (const ClapAbi::Host* h, std::uint32_t flags) { from (h).checkMainThread(); if (flags & ClapAbi::paramRescanValues) ++from (h).valueRescans; },
+    [] (const ClapAbi::Host* h, std::uint32_t flags)
+    {
+        auto& self = from (h);
+        self.checkMainThread();
+
+        if (flags & ClapAbi::paramRescanValues)
+        {
+            ++self.valueRescans;
+
+            if (self.isLoadingState)
+                ++self.valueRescansDuringLoad;
+        }
+    },
     [] (const ClapAbi::Host* h, ClapAbi::ClapId, std::uint32_t) { from (h).checkMainThread(); },
     [] (const ClapAbi::Host* h) { ++from (h).flushRequests; }
 };
 
 const ClapAbi::HostState ClapTestHost::state {
-    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); }
+    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); ++from (h).dirtyMarks; }
 };
 
 const ClapAbi::HostLatency ClapTestHost::latency {
@@ -221,13 +233,14 @@ std::int32_t ClapTestHost::process (std::vector<float*> input, std::vector<float
     ClapAbi::AudioBuffer inputBuffer { input.data(), nullptr, (std::uint32_t) input.size(), 0, 0 };
     ClapAbi::AudioBuffer outputBuffer { output.data(), nullptr, (std::uint32_t) output.size(), 0, 0 };
     const InputEventList in (changes);
-    const OutputEventList out;
+    OutputEventList out;
 
     const ClapAbi::Process block { -1, framesCount, nullptr, &inputBuffer, &outputBuffer, 1, 1, in.get(), out.get() };
 
     isInAudioCallback = true;
     const auto status = plugin->process (plugin, &block);
     isInAudioCallback = false;
+    sentByLastProcess = std::move (out.sent);
     return status;
 }
 
@@ -285,7 +298,10 @@ bool ClapTestHost::loadState (const std::vector<std::uint8_t>& bytes, std::size_
         return (std::int64_t) count;
     } };
 
-    return getExtension<ClapAbi::PluginState> (ClapAbi::stateExtensionId).load (plugin, &stream);
+    isLoadingState = true;
+    const auto loaded = getExtension<ClapAbi::PluginState> (ClapAbi::stateExtensionId).load (plugin, &stream);
+    isLoadingState = false;
+    return loaded;
 }
 
 //==============================================================================

@@ -142,7 +142,9 @@ public:
     // What the plug-in asked of the host.
     std::set<int> registeredFds;
     std::map<ClapAbi::ClapId, std::uint32_t> timers;
-    int latencyChanges = 0, restartRequests = 0, valueRescans = 0;
+    int latencyChanges = 0, restartRequests = 0, valueRescans = 0, dirtyMarks = 0;
+    int valueRescansDuringLoad = 0;   // rescans made from inside state.load
+    std::vector<SentEvent> sentByLastProcess;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
     bool callbackRequested = false;
 
@@ -159,6 +161,7 @@ private:
     const ClapAbi::Plugin* plugin = nullptr;
     ClapAbi::ClapId nextTimerId = 1;
     bool active = false;
+    mutable bool isLoadingState = false;
 
     static ClapTestHost& from (const ClapAbi::Host* host) { return *static_cast<ClapTestHost*> (host->hostData); }
     static const void* getHostExtension (const ClapAbi::Host*, const char* extensionId);

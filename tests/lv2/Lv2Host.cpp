@@ -1,6 +1,7 @@
 #include "Lv2Host.h"
 
 #include <lv2/atom/forge.h>
+#include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/patch/patch.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 std::filesystem::path getLv2BundleUnderTest()
 {
@@ -32,6 +34,15 @@ UridMap::UridMap()
 LV2_URID UridMap::map (const std::string& uri)
 {
     return ids.emplace (uri, (LV2_URID) ids.size() + 1).first->second;
+}
+
+std::string UridMap::unmap (LV2_URID urid) const
+{
+    for (const auto& [uri, id] : ids)
+        if (id == urid)
+            return uri;
+
+    return {};
 }
 
 //==============================================================================
@@ -208,7 +219,54 @@ void Lv2Instance::writeParameterChanges (const std::vector<std::pair<std::string
         lv2_atom_forge_pop (&forge, &object);
     }
 
+    for (const auto& parameterUri : std::exchange (valueRequests, {}))
+    {
+        LV2_Atom_Forge_Frame object;
+        lv2_atom_forge_frame_time (&forge, 0);
+        lv2_atom_forge_object (&forge, &object, 0, uridMap.map (LV2_PATCH__Get));
+
+        if (! parameterUri.empty())
+        {
+            lv2_atom_forge_key (&forge, uridMap.map (LV2_PATCH__property));
+            lv2_atom_forge_urid (&forge, uridMap.map (parameterUri));
+        }
+
+        lv2_atom_forge_pop (&forge, &object);
+    }
+
     lv2_atom_forge_pop (&forge, &sequence);
+}
+
+std::map<std::string, float> Lv2Instance::getSentValues() const
+{
+    std::map<std::string, float> values;
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*> (atomOut.data());
+
+    if (sequence->atom.type != uridMap.map (LV2_ATOM__Sequence))
+        return values;
+
+    LV2_ATOM_SEQUENCE_FOREACH (sequence, event)
+    {
+        if (event->body.type != uridMap.map (LV2_ATOM__Object))
+            continue;
+
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*> (&event->body);
+
+        if (object->body.otype != uridMap.map (LV2_PATCH__Set))
+            continue;
+
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        lv2_atom_object_get (object, uridMap.map (LV2_PATCH__property), &property,
+                             uridMap.map (LV2_PATCH__value), &value, 0);
+
+        if (property != nullptr && property->type == uridMap.map (LV2_ATOM__URID)
+            && value != nullptr && value->type == uridMap.map (LV2_ATOM__Float))
+            values[uridMap.unmap (reinterpret_cast<const LV2_Atom_URID*> (property)->body)]
+                = reinterpret_cast<const LV2_Atom_Float*> (value)->body;
+    }
+
+    return values;
 }
 
 std::vector<std::vector<float>> Lv2Instance::run (const std::vector<std::vector<float>>& input,

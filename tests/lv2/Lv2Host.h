@@ -26,6 +26,9 @@ public:
     LV2_URID map (const std::string& uri);
     LV2_URID_Map* getFeatureData() noexcept { return &feature; }
 
+    /** The URI of a number handed out before, or an empty string. */
+    std::string unmap (LV2_URID urid) const;
+
 private:
     std::map<std::string, LV2_URID> ids;
     LV2_URID_Map feature;
@@ -79,6 +82,13 @@ public:
     std::vector<std::vector<float>> run (const std::vector<std::vector<float>>& input,
                                          const std::vector<std::pair<std::string, float>>& parameterChanges = {});
 
+    /** Asks, with the next block, for a parameter's value with a patch:Get, as a host's generic
+        parameter view does; an empty URI asks for every value. */
+    void askForValue (const std::string& parameterUri = {})   { valueRequests.push_back (parameterUri); }
+
+    /** The values the plug-in sent in the last block: a patch:Set's parameter URI and value. */
+    std::map<std::string, float> getSentValues() const;
+
     /** Tells the plug-in whether the host renders faster than real time (lv2:freeWheeling). */
     void setFreeWheeling (bool isFreeWheeling) noexcept  { freeWheeling = isFreeWheeling ? 1.0f : 0.0f; }
 
@@ -101,6 +111,7 @@ private:
 
     std::vector<std::vector<float>> inputs, outputs;
     std::vector<std::uint8_t> atomIn, atomOut;
+    std::vector<std::string> valueRequests;
     float latency = 0.0f, freeWheeling = 0.0f, enabled = 1.0f;
 };
 

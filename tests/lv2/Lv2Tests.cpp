@@ -160,3 +160,58 @@ TEST_P (Lv2BundleImpulseResponse, IsTakenFromTheBundlesResourcesFolder)
 }
 
 INSTANTIATE_TEST_SUITE_P (BundleResources, Lv2BundleImpulseResponse, BundleResponse::cases, BundleResponse::caseName);
+
+//==============================================================================
+// A host's parameter view asks for the values it shows (patch:Get, of one parameter or of all)
+// and reads the answers from the plug-in's patch:Set messages. A parameter the user never
+// touched must answer with its default, not stay unknown to the host (which then shows 0).
+TEST (Lv2Parameters, AHostThatAsksForEveryValueHearsAllEightDefaultsIncluded)
+{
+    const Lv2World world { getLv2BundleUnderTest(), pluginUri };
+    UridMap map;
+    Lv2Instance instance { world, map, sampleRate };
+    instance.activate();
+    instance.run (silence (64));
+
+    instance.askForValue();
+    instance.run (silence (64));
+
+    std::map<std::string, float> expected;
+    for (const auto& parameter : expectedParameters)
+        expected[parameterUri (parameter.id)] = parameter.defaultValue;
+
+    EXPECT_EQ (instance.getSentValues(), expected);
+
+    instance.run (silence (64));
+    EXPECT_TRUE (instance.getSentValues().empty()) << "values are sent when asked for or changed, not every block";
+
+    // A value the host changed comes back as it is now, beside the untouched defaults.
+    instance.run (silence (64), { { parameterUri ("gain"), 8.5f }, { parameterUri ("cab"), 6.0f } });
+    instance.askForValue();
+    instance.run (silence (64));
+    expected[parameterUri ("gain")] = 8.5f;
+    expected[parameterUri ("cab")] = 6.0f;
+    EXPECT_EQ (instance.getSentValues(), expected);
+}
+
+void PrintTo (const ParameterRow& row, std::ostream* out) { *out << row.id; }
+
+class Lv2ParameterRequest : public ::testing::TestWithParam<ParameterRow> {};
+
+TEST_P (Lv2ParameterRequest, AHostThatAsksForOneValueHearsThatOne)
+{
+    const Lv2World world { getLv2BundleUnderTest(), pluginUri };
+    UridMap map;
+    Lv2Instance instance { world, map, sampleRate };
+    instance.activate();
+    instance.run (silence (64));
+
+    const auto uri = parameterUri (GetParam().id);
+    instance.askForValue (uri);
+    instance.run (silence (64));
+
+    EXPECT_EQ (instance.getSentValues(), (std::map<std::string, float> { { uri, GetParam().defaultValue } }));
+}
+
+INSTANTIATE_TEST_SUITE_P (EveryParameter, Lv2ParameterRequest, ::testing::ValuesIn (expectedParameters),
+                          [] (const ::testing::TestParamInfo<ParameterRow>& row) { return std::string (row.param.id); });
