@@ -59,7 +59,7 @@ void FaceplateNotice::paint (juce::Graphics& g, juce::Rectangle<float> area, juc
     const auto font = juce::Font (15.0f * scale, juce::Font::bold);
     const auto panel = area.withSizeKeepingCentre (area.getWidth() - 40.0f * scale, 74.0f * scale);
 
-    g.setColour (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId).withAlpha (0.94f));
+    g.setColour (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId));
     g.fillRoundedRectangle (panel, 8.0f * scale);
     g.setColour (isDragHint ? dropHintColour : lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
     g.drawRoundedRectangle (panel.reduced (1.0f), 8.0f * scale, 2.0f * scale);

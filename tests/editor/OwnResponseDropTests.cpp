@@ -295,6 +295,16 @@ TEST_P (RefusedDrop, ChangesNothingAndSaysWhy)
     drop (GetParam().make (dropped));
 
     EXPECT_EQ (access->noticeText(), GetParam().message);
+
+    // The message lies over the controls: across the top of the bass knob, it hides the knob.
+    const auto bassKnob = access->knobs()[0]->getBounds();
+    const juce::Point<int> onTheKnob { bassKnob.getCentreX(), bassKnob.getY() + 10 };
+    const auto withMessage = editor->createComponentSnapshot (editor->getLocalBounds());
+    access->hideNotice();
+    const auto withoutMessage = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_NE (withMessage.getPixelAt (onTheKnob.x, onTheKnob.y), withoutMessage.getPixelAt (onTheKnob.x, onTheKnob.y));
+    EXPECT_EQ (withMessage.getPixelAt (onTheKnob.x, onTheKnob.y),
+               withMessage.getPixelAt (onTheKnob.x, onTheKnob.y - 12)) << "the message's panel is of one colour there";
     EXPECT_EQ (bytesOf (player.fileOf (v30)), earlier);
     EXPECT_EQ (filesInPlayersFolder().size(), 1);
     EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
