@@ -96,6 +96,31 @@ void PellmoraLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label
     label.setVisible (true);
 }
 
+void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    const auto text = label.getText();
+    const auto mark = text.indexOf (getOwnResponseMark());
+
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || mark < 0 || label.isBeingEdited())
+    {
+        LookAndFeel_V4::drawLabel (g, label);
+        return;
+    }
+
+    const auto area = label.getLocalBounds().toFloat();
+    const auto nameHeight = 0.62f * area.getHeight();
+    const auto font = getLabelFont (label);
+
+    g.setColour (label.findColour (juce::Label::textColourId));
+    g.setFont (font.withHeight (juce::jmin (font.getHeight(), nameHeight)));
+    g.drawFittedText (text.substring (0, mark), area.withHeight (nameHeight).toNearestInt(), juce::Justification::centred, 1, 0.8f);
+
+    g.setColour (juce::Colour (0xFFECBE6C));
+    g.setFont (juce::Font (area.getHeight() - nameHeight, juce::Font::plain));
+    g.drawFittedText (text.substring (mark + 3).trim(), area.withTrimmedTop (nameHeight).toNearestInt(),
+                      juce::Justification::centred, 1, 0.8f);
+}
+
 //==============================================================================
 void PellmoraLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                             float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)

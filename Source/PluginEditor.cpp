@@ -2,6 +2,7 @@
 
 #include "Responses/Cabinets.h"
 #include "Editor/FaceplateMenu.h"
+#include "Responses/OwnResponses.h"
 #include "Responses/PluginFolders.h"
 
 #include <BinaryData.h>
@@ -193,6 +194,13 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
 
     cabAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
         audioProcessor.apvts, "cab", cabBox);
+    updateCabinetMarks();
+
+    responsesMenu.onOutcome = [this] (const OwnResponseOutcome& outcome)
+    {
+        notice.show (outcome.message);
+        updateCabinetMarks();
+    };
 
     bypassButton.setComponentID ("bypass");
     bypassButton.setButtonText ({});
@@ -250,7 +258,59 @@ PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
 void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showFaceplateMenu (*this, audioProcessor, responsesMenu);
+        showFaceplateMenu (*this, audioProcessor, responsesMenu, event.getScreenPosition());
+}
+
+//==============================================================================
+// One file at a time; any file, so that one that cannot be used is told why.
+bool PellmoraAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return files.size() == 1;
+}
+
+void PellmoraAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int)
+{
+    const auto cabIndex = responsesMenu.getChosenCabinet();
+    const auto* cabinet = findCabinet (cabIndex);
+
+    if (cabinet == nullptr || cabinet->impulseResponseFileName == nullptr)
+    {
+        notice.showUntilHidden (juce::String (cabinet != nullptr ? cabinet->name : "This cabinet")
+                                + " takes no response file: choose another cabinet first");
+        return;
+    }
+
+    const auto others = getCabinetsSharingResponse (cabIndex);
+    notice.showUntilHidden ("Drop to use for " + juce::String (cabinet->name)
+                            + (others.isEmpty() ? juce::String() : " (and " + others + ")"));
+}
+
+void PellmoraAudioProcessorEditor::fileDragExit (const juce::StringArray&)
+{
+    notice.hide();
+}
+
+void PellmoraAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    notice.hide();
+
+    if (files.size() == 1)
+        responsesMenu.useOwnResponseFile (juce::File (files[0]), responsesMenu.getChosenCabinet());
+}
+
+void PellmoraAudioProcessorEditor::updateCabinetMarks()
+{
+    // Only the texts change: the item IDs stay the cabinet indices + 1 the attachment relies on.
+    // The box only counts an item as selected while its own text matches the item's, so the
+    // selection is read before the texts change and set again after, which shows the new text.
+    const auto selectedId = cabBox.getSelectedId();
+    const auto names = getCabinetNames();
+
+    for (int cabIndex = 0; cabIndex < names.size(); ++cabIndex)
+        cabBox.changeItemText (cabIndex + 1, hasOwnResponse (cabIndex) ? names[cabIndex] + PellmoraLookAndFeel::getOwnResponseMark()
+                                                                        : names[cabIndex]);
+
+    cabBox.setSelectedId (selectedId, juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -262,9 +322,19 @@ void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
         g.drawImage (backgroundImage, getLocalBounds().toFloat());
     else
         drawFallbackPlate (g, getLocalBounds().toFloat());
+
+    paintHighlights (g);
 }
 
+// Messages lie over the controls; the faceplate menu is a later child and opens above them.
 void PellmoraAudioProcessorEditor::paintOverChildren (juce::Graphics& g)
+{
+    notice.paint (g, getLocalBounds().toFloat(), getLookAndFeel());
+}
+
+// Painted with the faceplate, beneath every child: no control covers the amp frames or the
+// light, and the menu that opens inside the window covers both.
+void PellmoraAudioProcessorEditor::paintHighlights (juce::Graphics& g)
 {
     const auto sx = (float) getWidth() / backgroundSize.width;
     const auto sy = (float) getHeight() / backgroundSize.height;

@@ -2,6 +2,7 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
+#include "Editor/FaceplateNotice.h"
 #include "Editor/ResponsesMenu.h"
 
 #include <array>
@@ -14,9 +15,13 @@
     Every position is given in pixels of the faceplate picture and scaled to the window, which
     keeps the picture's proportions. All settings live in the processor's parameters; the editor
     only shows and changes them.
+
+    A WAV file dropped anywhere on the window becomes the chosen cabinet's response (see
+    OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's.
 */
 class PellmoraAudioProcessorEditor final : public juce::AudioProcessorEditor,
-                                           public juce::AudioProcessorValueTreeState::Listener
+                                           public juce::AudioProcessorValueTreeState::Listener,
+                                           public juce::FileDragAndDropTarget
 {
 public:
     explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& pluginProcessor);
@@ -30,6 +35,12 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
 
 private:
     friend struct PellmoraAudioProcessorEditorTestAccess;
@@ -63,6 +74,8 @@ private:
     };
 
     void setAmpModel (int ampIndex);
+    void paintHighlights (juce::Graphics& g);
+    void updateCabinetMarks();
     void updateResizeConstraints();
 
     //==============================================================================
@@ -72,6 +85,7 @@ private:
     PellmoraLookAndFeel customLookAndFeel;
 
     ResponsesMenu responsesMenu { audioProcessor };
+    FaceplateNotice notice { *this };
 
     juce::Image backgroundImage;
     juce::Image bypassLightImage;

@@ -47,6 +47,9 @@ struct PellmoraAudioProcessorEditorTestAccess
     juce::Image& bypassLightImage()         { return editor.bypassLightImage; }
     auto& knobImages()                      { return editor.customLookAndFeel.knobImages; }
     auto& ampHitAreas()                     { return editor.ampHitAreas; }
+    ResponsesMenu& responsesMenu()          { return editor.responsesMenu; }
+    const juce::String& noticeText()        { return editor.notice.getText(); }
+    void hideNotice()                       { editor.notice.hide(); }
 
     // What the constructor does once it has decoded a faceplate picture.
     void adoptFaceplate (const juce::Image& faceplate)

@@ -8,17 +8,21 @@ juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, Responses
     menu.addSectionHeader ("Amp quality");
     addAmpQualityItems (menu, processor);
     menu.addSectionHeader ("Cabinet responses");
+    responses.addOwnResponseItemsTo (menu);
     responses.addItemsTo (menu);
     return menu;
 }
 
-void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses)
+void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
+                        juce::Point<int> screenPosition)
 {
     auto menu = buildFaceplateMenu (processor, responses);
     menu.setLookAndFeel (&faceplate.getLookAndFeel());
     // Opened inside the plug-in's window rather than as a window of its own, which some Linux
-    // hosts would stack behind theirs; its seven rows fit in the smallest faceplate.
+    // hosts would stack behind theirs; its rows fit in the smallest faceplate. As the window's
+    // last child it lies above every control, and the faceplate paints its highlights beneath
+    // its children, never over them.
     menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (&faceplate)
                                                   .withTargetComponent (&faceplate)
-                                                  .withMousePosition());
+                                                  .withTargetScreenArea ({ screenPosition.x, screenPosition.y, 1, 1 }));
 }

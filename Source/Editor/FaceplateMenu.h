@@ -9,5 +9,6 @@
     of their own on the pedal, and the player's own cabinet responses. */
 juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses);
 
-/** Opens the menu at the mouse, drawn in the faceplate's own menu colours. */
-void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses);
+/** Opens the menu at the point where the faceplate was clicked, drawn in the faceplate's own menu colours. */
+void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
+                        juce::Point<int> screenPosition);

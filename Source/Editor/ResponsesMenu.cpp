@@ -1,6 +1,17 @@
 #include "ResponsesMenu.h"
 
+#include "Responses/Cabinets.h"
 #include "Responses/ResponseFiles.h"
+
+namespace
+{
+// Shared by every window of the process: one place the player last took a response from.
+juce::File& lastFolderChosenFrom()
+{
+    static juce::File folder;
+    return folder;
+}
+}
 
 ResponsesMenu::ResponsesMenu (PellmoraAudioProcessor& processorToReload)
     : processor (processorToReload)
@@ -11,6 +22,75 @@ void ResponsesMenu::addItemsTo (juce::PopupMenu& menu)
 {
     menu.addItem ("Open responses folder", [this] { openResponsesFolder(); });
     menu.addItem ("Reload responses", [this] { processor.reloadImpulseResponse(); });
+}
+
+void ResponsesMenu::addOwnResponseItemsTo (juce::PopupMenu& menu)
+{
+    const auto cabIndex = getChosenCabinet();
+
+    if (getOwnResponseFile (cabIndex) == juce::File())
+        return;
+
+    const juce::String name (cabinets[(size_t) cabIndex].name);
+    const auto others = getCabinetsSharingResponse (cabIndex);
+    const auto alsoChanges = others.isEmpty() ? juce::String() : " (also changes " + others + ")";
+
+    menu.addItem ("Use your own response for " + name + alsoChanges + juce::String::fromUTF8 ("\u2026"),
+                  [this, cabIndex] { chooseOwnResponse (cabIndex); });
+
+    if (getOwnResponseFile (cabIndex).existsAsFile())
+        menu.addItem ("Use the factory response for " + name, [this, cabIndex] { useFactoryResponse (cabIndex); });
+}
+
+int ResponsesMenu::getChosenCabinet() const
+{
+    return (int) processor.apvts.getRawParameterValue ("cab")->load();
+}
+
+juce::File ResponsesMenu::getFolderToChooseFrom()
+{
+    const auto& folder = lastFolderChosenFrom();
+    return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+void ResponsesMenu::chooseOwnResponse (int cabIndex)
+{
+    chooser = std::make_unique<juce::FileChooser> ("A response for " + juce::String (cabinets[(size_t) cabIndex].name),
+                                                   getFolderToChooseFrom(), "*.wav;*.WAV");
+
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [this, cabIndex] (const juce::FileChooser& finished)
+                          {
+                              if (const auto file = finished.getResult(); file != juce::File())
+                                  useOwnResponseFile (file, cabIndex);
+                          });
+}
+
+void ResponsesMenu::useOwnResponseFile (const juce::File& file, int cabIndex)
+{
+    lastFolderChosenFrom() = file.getParentDirectory();
+    const auto outcome = useOwnResponse (file, cabIndex, juce::Time::getCurrentTime());
+
+    if (outcome.used)
+        processor.reloadImpulseResponse();
+
+    report (outcome);
+}
+
+void ResponsesMenu::useFactoryResponse (int cabIndex)
+{
+    const auto outcome = ::useFactoryResponse (cabIndex, juce::Time::getCurrentTime());
+
+    if (outcome.used)
+        processor.reloadImpulseResponse();
+
+    report (outcome);
+}
+
+void ResponsesMenu::report (const OwnResponseOutcome& outcome)
+{
+    if (onOutcome != nullptr)
+        onOutcome (outcome);
 }
 
 void ResponsesMenu::openResponsesFolder()

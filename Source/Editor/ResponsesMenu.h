@@ -1,15 +1,20 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "Responses/OwnResponses.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 /** The faceplate menu's items for the player's own cabinet responses:
     "Open responses folder" creates the per-user folder when needed and shows it in the
     desktop's file manager; "Reload responses" reads the playing cabinet's file again, so an
     edited, added or removed file takes effect in a running project.
+    For the chosen cabinet, "Use your own response for …" picks a WAV file and plays it at once
+    (what a file dropped on the faceplate does too), and "Use the factory response for …" moves
+    the player's file aside so the shipped one plays again.
 
     The items call back into this object: it must outlive any menu it has filled. */
 class ResponsesMenu final
@@ -19,13 +24,41 @@ public:
 
     void addItemsTo (juce::PopupMenu& menu);
 
+    /** The chosen cabinet's items: using a file of the player's, and, while one plays, going back
+        to the shipped response. A cabinet without a response file has neither. */
+    void addOwnResponseItemsTo (juce::PopupMenu& menu);
+
     void openResponsesFolder();
+
+    /** Opens a file chooser in the folder a response was last taken from; the chosen file goes
+        to useOwnResponseFile for the cabinet chosen now. */
+    void chooseOwnResponse (int cabIndex);
+
+    /** Copies the file in as the cabinet's response and plays it, or says why not. */
+    void useOwnResponseFile (const juce::File& file, int cabIndex);
+
+    void useFactoryResponse (int cabIndex);
+
+    /** The cabinet the "cab" parameter names now. */
+    int getChosenCabinet() const;
+
+    /** Told what became of every use of a file, with the words for the player. */
+    std::function<void (const OwnResponseOutcome&)> onOutcome;
+
+    /** Where the file chooser opens: the folder the last response came from, in any window of
+        this process, or the home folder. */
+    static juce::File getFolderToChooseFrom();
 
 private:
     PellmoraAudioProcessor& processor;
 
     // The last file-manager launch, kept until the next one so the finished process is reaped.
     std::unique_ptr<juce::ChildProcess> opener;
+
+    // Kept while it is open: the asynchronous chooser lives as long as this object holds it.
+    std::unique_ptr<juce::FileChooser> chooser;
+
+    void report (const OwnResponseOutcome& outcome);
 
     JUCE_DECLARE_NON_COPYABLE (ResponsesMenu)
 };

@@ -17,6 +17,10 @@ std::vector<std::pair<juce::String, bool>> choosableItems (const juce::PopupMenu
     return items;
 }
 
+// The selected amp's frame is drawn in 0xFFECBE6C; where its edges fall between pixels at the
+// opening size, only the red channel is sure to arrive whole.
+constexpr juce::uint8 amberRed = 0xEC;
+
 juce::Component* findOpenMenu (juce::Component& faceplate)
 {
     for (auto* child : faceplate.getChildren())
@@ -45,6 +49,7 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
     using Items = std::vector<std::pair<juce::String, bool>>;
     EXPECT_EQ (choosableItems (buildFaceplateMenu (processor, responses)),
                (Items { { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true },
+                        { "Use your own response for 2x12 Blue" + juce::String::fromUTF8 ("\u2026"), false },
                         { "Open responses folder", false }, { "Reload responses", false } }));
 
     for (auto quality : allAmpQualities)
@@ -73,5 +78,55 @@ TEST_F (EditorTest, RightClickOnTheFaceplateOpensItsMenuInsideTheWindowInTheEdit
     EXPECT_EQ (menuWindow->findColour (juce::PopupMenu::backgroundColourId),
                editor->getLookAndFeel().findColour (juce::PopupMenu::backgroundColourId));
 
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+}
+
+// At the opening size a menu opened at the top left of the "Clean" picture lies across that
+// amp's frame, over the rows "Standard" and "High quality": the frame must stay beneath it.
+TEST_F (EditorTest, TheMenuOpenedInsideTheWindowCoversTheSelectedAmpsFrame)
+{
+    setPlainValue ("amp_model", 0.0f);
+    ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 400, 601));
+
+    const auto sx = 400.0f / 1023.0f, sy = 601.0f / 1537.0f;
+    const auto frame = access.ampHitAreas()[0];
+    // The first whole row and column of the two-pixel frame's top and left edges.
+    const auto top = (int) std::ceil (frame.getY() * sy);
+    const auto left = (int) std::ceil (frame.getX() * sx);
+    const auto withoutMenu = render();
+    std::vector<juce::Point<int>> framePixels;
+
+    for (int x = left; x < (int) (frame.getRight() * sx) - 2; ++x)
+        framePixels.push_back ({ x, top });
+
+    for (int y = top; y < (int) (frame.getBottom() * sy) - 2; ++y)
+        framePixels.push_back ({ left, y });
+
+    for (auto p : framePixels)
+        ASSERT_EQ (withoutMenu.getPixelAt (p.x, p.y).getRed(), amberRed) << p.toString();
+
+    ResponsesMenu responses { processor };
+    showFaceplateMenu (*editor, processor, responses, { 30, 150 });
+    auto* menuWindow = findOpenMenu (*editor);
+    ASSERT_NE (menuWindow, nullptr);
+    const auto menuArea = menuWindow->getBounds().reduced (2);
+    const auto withMenu = render();
+
+    int covered = 0;
+
+    for (auto p : framePixels)
+    {
+        if (! menuArea.contains (p))
+            continue;
+
+        // Under the menu lie only its dark background and its white and grey lettering: nothing
+        // as warm as the amber frame.
+        ++covered;
+        const auto pixel = withMenu.getPixelAt (p.x, p.y);
+        EXPECT_LT ((int) pixel.getRed() - (int) pixel.getBlue(), 40)
+            << "the frame shows through the menu at " << p.toString() << ": " << pixel.toString();
+    }
+
+    EXPECT_GT (covered, 100) << "the menu does not lie across the frame";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }

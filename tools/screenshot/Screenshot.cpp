@@ -1,16 +1,21 @@
 #include "PluginProcessor.h"
+#include "Responses/OwnResponses.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
 namespace
 {
-void writeSnapshot (juce::Component& editor, const juce::File& folder)
+void writeSnapshot (juce::Component& editor, const juce::File& folder, juce::String name = {})
 {
-    const auto file = folder.getChildFile ("editor-" + juce::String (editor.getWidth()) + "x"
-                                           + juce::String (editor.getHeight()) + ".png");
+    if (name.isEmpty())
+        name = "editor-" + juce::String (editor.getWidth()) + "x" + juce::String (editor.getHeight()) + ".png";
+
+    const auto file = folder.getChildFile (name);
     file.deleteFile();
 
     juce::FileOutputStream stream (file);
@@ -18,6 +23,61 @@ void writeSnapshot (juce::Component& editor, const juce::File& folder)
     std::cout << file.getFullPathName() << "\n";
 }
 
+// The faceplate after a player has dropped a response on "4x12 V30", with the cabinet menu open
+// the way the cabinet box opens it, inside the window so that the snapshot holds it. The
+// player's folder is a scratch one: nothing of the user running the tool is touched.
+void writeOwnResponseSnapshot (const juce::File& folder)
+{
+    const juce::TemporaryFile dataHome;
+    dataHome.getFile().createDirectory();
+    setenv ("XDG_DATA_HOME", dataHome.getFile().getFullPathName().toRawUTF8(), 1);
+
+    const auto response = dataHome.getFile().getChildFile ("my cab.wav");
+    {
+        juce::AudioBuffer<float> samples (1, 2400);
+
+        for (int i = 0; i < samples.getNumSamples(); ++i)
+            samples.setSample (0, i, std::exp (-0.004f * (float) i) * (i % 2 == 0 ? 0.5f : -0.5f));
+
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            new juce::FileOutputStream (response), 48000.0, 1, 24, {}, 0));
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+    }
+
+    constexpr int v30 = 5;
+    if (! useOwnResponse (response, v30, juce::Time::getCurrentTime()).used)
+        std::cerr << "the response was refused\n";
+
+    PellmoraAudioProcessor processor;
+    auto* cab = processor.apvts.getParameter ("cab");
+    cab->setValueNotifyingHost (cab->convertTo0to1 ((float) v30));
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    juce::ComboBox* box = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* combo = dynamic_cast<juce::ComboBox*> (child))
+            box = combo;
+
+    if (box != nullptr)
+    {
+        auto menu = *box->getRootMenu();
+        menu.setLookAndFeel (&editor->getLookAndFeel());
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            items.getItem().isTicked = items.getItem().itemID == box->getSelectedId();
+
+        menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (editor.get())
+                                                      .withTargetComponent (box)
+                                                      .withMinimumWidth (box->getWidth())
+                                                      .withMaximumNumColumns (1)
+                                                      .withItemThatMustBeVisible (box->getSelectedId()));
+    }
+
+    writeSnapshot (*editor, folder, "editor-own-response.png");
+    juce::PopupMenu::dismissAllActiveMenus();
+    dataHome.getFile().deleteRecursively();
+}
 } // namespace
 
 // Usage: pellmora-screenshot [output folder, default "docs"]
@@ -35,5 +95,8 @@ int main (int argc, char** argv)
 
     editor->setSize (1023, 1537);        // the faceplate at its own size
     writeSnapshot (*editor, folder);
+    editor.reset();
+
+    writeOwnResponseSnapshot (folder);
     return 0;
 }

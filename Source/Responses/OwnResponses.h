@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The player's own cabinet responses, put in place from the window: a file dropped on the
+    faceplate or picked from its menu is checked, copied into the player's folder under the
+    cabinet's file name, and the response it replaces is kept beside it, never deleted.
+
+    Everything here runs on the message thread and touches only the player's folder; the
+    processor reads the new file through its normal loader. */
+
+/** The file in the player's folder that would give the cabinet's response; an empty file for a
+    cabinet without a response file (and an index that names no cabinet). */
+juce::File getOwnResponseFile (int cabIndex);
+
+/** Whether the cabinet plays a response of the player's: the file is there and its header is
+    within the limits every response must keep. */
+bool hasOwnResponse (int cabIndex);
+
+/** The other cabinets that play the same file, by name, joined with " and "; empty when none does. */
+juce::String getCabinetsSharingResponse (int cabIndex);
+
+/** Why this file cannot be a cabinet response, in words a player understands ("Not used: 2 kHz;
+    a response needs 8 to 384 kHz"), or an empty string when its header keeps every limit.
+    Only the header is read, and only from a regular file. */
+juce::String findWhyResponseIsRefused (const juce::File& file);
+
+struct OwnResponseOutcome
+{
+    bool used = false;
+    juce::String message;   // what the window shows, whether the file was used or not
+};
+
+/** Copies the file into the player's folder as the cabinet's response: checked first, written
+    under a temporary name beside its place, read back with the same reader the loader uses, and
+    renamed into place in one step. A response already there is first copied to a dated name
+    ("NAME (replaced 2026-12-17 03-12-45).wav"). An unusable file changes nothing. */
+OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce::Time now);
+
+/** Moves the player's file for the cabinet aside to a dated name, so the shipped response plays
+    again; nothing is deleted. */
+OwnResponseOutcome useFactoryResponse (int cabIndex, juce::Time now);
+
+/** The dated name an earlier response of the player's is kept under. */
+juce::File getReplacedResponseFile (const juce::File& ownFile, juce::Time when);

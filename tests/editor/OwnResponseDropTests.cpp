@@ -1,0 +1,320 @@
+// A player's own cabinet response, dropped on the faceplate or picked from its menu: checked,
+// copied into the player's folder, played from the next block, and marked in the cabinet menu.
+
+#include "EditorTestAccess.h"
+#include "ImpulseResponseFixtures.h"
+#include "Responses/OwnResponses.h"
+
+#include <sys/stat.h>
+
+#include <functional>
+#include <regex>
+
+namespace
+{
+constexpr int v30 = 5;          // shares its file with "4x12 Modern"
+constexpr int modern = 3;
+constexpr int studio = 7;       // has no response file
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+
+class OwnResponseDrop : public ScratchImpulseResponseFolder
+{
+protected:
+    void SetUp() override
+    {
+        ScratchImpulseResponseFolder::SetUp();
+        ASSERT_TRUE (dropped.createDirectory().wasOk());
+        writeWav (fileOf (v30), makeTestResponse (2, 1200));
+
+        setPlainValue (processor, "cab", (float) v30);
+        processor.prepareToPlay (48000.0, 256);
+        processBlock();
+        ASSERT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (v30).getFullPathName());
+
+        editor.reset (dynamic_cast<PellmoraAudioProcessorEditor*> (processor.createEditor()));
+        access = std::make_unique<PellmoraAudioProcessorEditorTestAccess> (PellmoraAudioProcessorEditorTestAccess { *editor });
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        processor.releaseResources();
+        dropped.deleteRecursively();
+        ScratchImpulseResponseFolder::TearDown();
+    }
+
+    // What the message thread and the audio thread do next: the loader reads, a block takes it.
+    void processBlock()
+    {
+        processor.handleUpdateNowIfNeeded();
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    void drop (const juce::File& file)
+    {
+        const juce::StringArray files { file.getFullPathName() };
+        ASSERT_TRUE (editor->isInterestedInFileDrag (files));
+        editor->fileDragEnter (files, 100, 100);
+        editor->filesDropped (files, 100, 100);
+    }
+
+    juce::File writeResponse (const juce::String& name, int numSamples, double rate = 48000.0)
+    {
+        const auto file = dropped.getChildFile (name);
+        writeWav (file, makeTestResponse (1, numSamples), rate, 16);
+        return file;
+    }
+
+    juce::StringArray cabinetItemTexts()
+    {
+        juce::StringArray texts;
+
+        for (int id = 1; id <= (int) cabinets.size(); ++id)
+            texts.add (access->cabBox().getItemText (access->cabBox().indexOfItemId (id)));
+
+        return texts;
+    }
+
+    juce::StringArray expectedMarks (std::initializer_list<int> marked)
+    {
+        auto texts = getCabinetNames();
+
+        for (auto cabIndex : marked)
+            texts.set (cabIndex, texts[cabIndex] + juce::String::fromUTF8 (" \u2014 your response"));
+
+        return texts;
+    }
+
+    juce::Array<juce::File> filesInPlayersFolder()
+    {
+        return player.responses.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false);
+    }
+
+    juce::StringArray itemsOfTheFaceplateMenu()
+    {
+        juce::PopupMenu menu;
+        access->responsesMenu().addOwnResponseItemsTo (menu);
+        juce::StringArray texts;
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            texts.add (items.getItem().text);
+
+        return texts;
+    }
+
+    void chooseMenuItem (const juce::String& text)
+    {
+        juce::PopupMenu menu;
+        access->responsesMenu().addOwnResponseItemsTo (menu);
+
+        for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+            if (items.getItem().text == text)
+                return items.getItem().action();
+
+        FAIL() << "no item " << text;
+    }
+
+    const ScratchUserFolder player;
+    const juce::File dropped = getDevelopmentFolder().getChildFile ("dropped files");
+    PellmoraAudioProcessor processor;
+    std::unique_ptr<PellmoraAudioProcessorEditor> editor;
+    std::unique_ptr<PellmoraAudioProcessorEditorTestAccess> access;
+};
+
+const juce::String ellipsis = juce::String::fromUTF8 ("\u2026");
+
+//==============================================================================
+TEST_F (OwnResponseDrop, AUsableFileIsCopiedInPlaysAtOnceAndIsMarkedForBothCabinetsThatShareIt)
+{
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    const auto good = writeResponse ("my cab.wav", 2400);
+    juce::StringArray two;
+    two.add (good.getFullPathName());
+    two.add (dropped.getChildFile ("another.wav").getFullPathName());
+    EXPECT_FALSE (editor->isInterestedInFileDrag (two));
+
+    editor->fileDragEnter ({ good.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Drop to use for 4x12 V30 (and 4x12 Modern)");
+    editor->fileDragExit ({ good.getFullPathName() });
+    EXPECT_TRUE (access->noticeText().isEmpty());
+
+    drop (good);
+
+    EXPECT_EQ (access->noticeText(), "Playing your response on 4x12 V30 and 4x12 Modern");
+    EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (good));
+    EXPECT_EQ (filesInPlayersFolder().size(), 1) << "nothing was there to keep";
+    EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "*").size(), 1)
+        << "the temporary file is gone";
+
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+
+    EXPECT_EQ (cabinetItemTexts(), expectedMarks ({ modern, v30 }));
+    EXPECT_EQ (access->cabBox().getSelectedId(), v30 + 1);
+    EXPECT_EQ ((int) plainValue (processor, "cab"), v30);
+
+    for (int id = 1; id <= (int) cabinets.size(); ++id)
+        EXPECT_EQ (access->cabBox().getItemId (id - 1), id);
+
+    EXPECT_EQ (itemsOfTheFaceplateMenu(),
+               juce::StringArray (juce::Array<juce::String> { "Use your own response for 4x12 V30 (also changes 4x12 Modern)" + ellipsis,
+                                                              "Use the factory response for 4x12 V30" }));
+
+    juce::MemoryBlock stateAfter;
+    processor.getStateInformation (stateAfter);
+    EXPECT_EQ (stateAfter, state) << "a response of the player's is no part of a project";
+}
+
+// What the file chooser calls with the file it was given does exactly what a drop does.
+TEST_F (OwnResponseDrop, AnEarlierResponseIsKeptBesideItWithTheDateAndTheChoosersFolderIsRemembered)
+{
+    const auto first = writeResponse ("first.wav", 1000);
+    drop (first);
+
+    const auto second = writeResponse ("second.wav", 3000);
+    access->responsesMenu().useOwnResponseFile (second, v30);
+
+    EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (second));
+    EXPECT_EQ (ResponsesMenu::getFolderToChooseFrom(), dropped);
+
+    const auto kept = player.responses.findChildFiles (juce::File::findFiles, false, "* (replaced *).wav");
+    ASSERT_EQ (kept.size(), 1);
+    EXPECT_EQ (bytesOf (kept[0]), bytesOf (first));
+
+    const auto name = kept[0].getFileName();
+    const juce::String stem = juce::String (cabinets[v30].impulseResponseFileName).upToLastOccurrenceOf (".wav", false, false);
+    EXPECT_TRUE (name.startsWith (stem + " (replaced 20")) << name;
+    EXPECT_TRUE (std::regex_match (name.fromFirstOccurrenceOf (stem, false, false).toStdString(),
+                                   std::regex (R"( \(replaced \d{4}-\d{2}-\d{2} \d{2}-\d{2}-\d{2}\)\.wav)"))) << name;
+
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), 3000);
+}
+
+TEST_F (OwnResponseDrop, TheFactoryItemMovesThePlayersFileAsideAndTheShippedResponsePlaysAgain)
+{
+    drop (writeResponse ("mine.wav", 1500));
+    processBlock();
+
+    chooseMenuItem ("Use the factory response for 4x12 V30");
+
+    EXPECT_FALSE (player.fileOf (v30).exists());
+    EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "* (replaced *).wav").size(), 1);
+    EXPECT_TRUE (access->noticeText().startsWith ("Playing the factory response on 4x12 V30 and 4x12 Modern")) << access->noticeText();
+    EXPECT_EQ (cabinetItemTexts(), getCabinetNames());
+    EXPECT_EQ (itemsOfTheFaceplateMenu(),
+               juce::StringArray (juce::String ("Use your own response for 4x12 V30 (also changes 4x12 Modern)") + ellipsis));
+
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (v30).getFullPathName());
+}
+
+TEST_F (OwnResponseDrop, StudioIrHasNoResponseFileSoNoItemsAndADropIsRefused)
+{
+    setPlainValue (processor, "cab", (float) studio);
+    EXPECT_TRUE (itemsOfTheFaceplateMenu().isEmpty());
+
+    drop (writeResponse ("mine.wav", 1500));
+    EXPECT_EQ (access->noticeText(), "Not used: Studio IR has no response file");
+    EXPECT_FALSE (player.responses.exists());
+}
+
+//==============================================================================
+struct RefusedFile
+{
+    const char* name;
+    std::function<juce::File (const juce::File& folder)> make;
+    const char* message;
+};
+
+void PrintTo (const RefusedFile& refused, std::ostream* os)   { *os << refused.name; }
+
+juce::File wavOf (const juce::File& folder, int numSamples, double rate)
+{
+    const auto file = folder.getChildFile ("refused.wav");
+    writeWav (file, makeTestResponse (1, numSamples), rate, 16);
+    return file;
+}
+
+const RefusedFile refusedFiles[] {
+    { "TooLong", [] (const juce::File& f) { return wavOf (f, 297600, 48000.0); },
+      "Not used: 6.2 s long; a response may last 4 s" },
+    { "TwoKilohertz", [] (const juce::File& f) { return wavOf (f, 500, 2000.0); },
+      "Not used: 2 kHz; a response needs 8 to 384 kHz" },
+    { "TextRenamedWav", [] (const juce::File& f)
+      {
+          const auto file = f.getChildFile ("notes.wav");
+          file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
+          return file;
+      },
+      "Not used: not a WAV file" },
+    { "FolderNamedWav", [] (const juce::File& f)
+      {
+          const auto folder = f.getChildFile ("x.wav");
+          folder.createDirectory();
+          return folder;
+      },
+      "Not used: a folder, not a file" },
+    { "Pipe", [] (const juce::File& f)
+      {
+          const auto pipe = f.getChildFile ("pipe.wav");
+          mkfifo (pipe.getFullPathName().toRawUTF8(), 0600);
+          return pipe;
+      },
+      "Not used: not an ordinary file" },
+    { "CutShort", [] (const juce::File& f)
+      {
+          const auto file = wavOf (f, 4800, 48000.0);
+          const auto bytes = bytesOf (file);
+          file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
+          return file;
+      },
+      "Not used: the file ends before its sound does" },
+};
+
+class RefusedDrop : public OwnResponseDrop, public ::testing::WithParamInterface<RefusedFile> {};
+
+TEST_P (RefusedDrop, ChangesNothingAndSaysWhy)
+{
+    drop (writeResponse ("earlier.wav", 1800));
+    processBlock();
+    const auto earlier = bytesOf (player.fileOf (v30));
+
+    drop (GetParam().make (dropped));
+
+    EXPECT_EQ (access->noticeText(), GetParam().message);
+
+    // The message lies over the controls: across the top of the bass knob, it hides the knob.
+    const auto bassKnob = access->knobs()[0]->getBounds();
+    const juce::Point<int> onTheKnob { bassKnob.getCentreX(), bassKnob.getY() + 10 };
+    const auto withMessage = editor->createComponentSnapshot (editor->getLocalBounds());
+    access->hideNotice();
+    const auto withoutMessage = editor->createComponentSnapshot (editor->getLocalBounds());
+    EXPECT_NE (withMessage.getPixelAt (onTheKnob.x, onTheKnob.y), withoutMessage.getPixelAt (onTheKnob.x, onTheKnob.y));
+    EXPECT_EQ (withMessage.getPixelAt (onTheKnob.x, onTheKnob.y),
+               withMessage.getPixelAt (onTheKnob.x, onTheKnob.y - 12)) << "the message's panel is of one colour there";
+    EXPECT_EQ (bytesOf (player.fileOf (v30)), earlier);
+    EXPECT_EQ (filesInPlayersFolder().size(), 1);
+    EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "*").size(), 1);
+    EXPECT_EQ (cabinetItemTexts(), expectedMarks ({ modern, v30 }));
+
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), 1800);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, RefusedDrop, ::testing::ValuesIn (refusedFiles),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+} // namespace
