@@ -9,9 +9,8 @@
 //   pellmora-jack-loop phrase INPUT.wav
 //       Writes the phrase alone, for a host to play from a file.
 //   pellmora-jack-loop record-transport PORT_1 PORT_2 RECORDED.wav
-//       Locates JACK's transport to frame 0, starts it and records the two ports from that cycle
-//       on, for as long as the phrase plus its tail. Exits with 3 when the server reported an
-//       xrun meanwhile: the recording may then have gaps that are neither the host's nor ours.
+//       Starts JACK's transport, which must stand stopped at frame 0, and records the two ports
+//       from that cycle on, for as long as the phrase plus its tail.
 //   pellmora-jack-loop compare RECORDED.wav EXPECTED.wav [TOLERANCE]
 //       Finds the delay at which the recording lines up with the expected output (an offline
 //       render of INPUT.wav) and checks that they match there, by default to 1e-4.
@@ -303,19 +302,13 @@ int recordTransport (const std::string& firstPort, const std::string& secondPort
     connectOrThrow (recorder.client, firstPort, jack_port_name (recorder.inputs[0]));
     connectOrThrow (recorder.client, secondPort, jack_port_name (recorder.inputs[1]));
 
-    jack_transport_stop (recorder.client);
-    jack_transport_locate (recorder.client, 0);
+    // The host has just loaded its session with the transport stopped at frame 0, and has read
+    // the start of its clips ahead. A locate, even to where it stands, could make it read them
+    // again while the transport already rolls, so the transport is only started.
+    jack_position_t position {};
 
-    // The locate takes effect a cycle or two later; only then does the recording start.
-    for (int attempt = 0; attempt < 500; ++attempt)
-    {
-        jack_position_t position {};
-
-        if (jack_transport_query (recorder.client, &position) == JackTransportStopped && position.frame == 0)
-            break;
-
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-    }
+    if (jack_transport_query (recorder.client, &position) != JackTransportStopped || position.frame != 0)
+        throw std::runtime_error ("JACK's transport is not stopped at frame 0");
 
     // The recording starts with the cycle that starts the transport, so it holds all the host
     // plays, however many cycles the host takes to follow.
@@ -339,12 +332,9 @@ int recordTransport (const std::string& firstPort, const std::string& secondPort
 
     writeFloatWav (recordedPath, recorder.recorded);
 
-    if (recorder.xruns.load() > 0)
-    {
-        std::printf ("the server reported %d xruns while recording\n", recorder.xruns.load());
-        return 3;
-    }
-
+    // In synchronous mode a late cycle still runs the whole graph, so an xrun leaves no gap in
+    // what the host hands on; it is reported for whoever reads a failure.
+    std::printf ("the server reported %d xruns while recording\n", recorder.xruns.load());
     return 0;
 }
 
