@@ -18,18 +18,28 @@ responses="$5"
 scratch="$(mktemp -d)"
 jackd_pid=""
 qtractor_pid=""
+# Qtractor goes first, and is killed outright if it stays (it may ask whether to save the session):
+# a JACK server stopped under a client that hangs on may end without taking its name out of
+# JACK's registry of servers, which holds eight.
 cleanup ()
 {
-    [[ -n "$qtractor_pid" ]] && kill "$qtractor_pid" 2>/dev/null || true
+    if [[ -n "$qtractor_pid" ]]; then
+        kill "$qtractor_pid" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$qtractor_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$qtractor_pid" 2>/dev/null || true
+        wait "$qtractor_pid" 2>/dev/null || true
+    fi
     [[ -n "$jackd_pid" ]] && kill "$jackd_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# A server name of this run's own; Qtractor's settings, and the player's folder holding the
-# default cabinet's response (which the render reads too), in a home of its own.
-export JACK_DEFAULT_SERVER="pellmora-qtractor-$$"
+# A server name of this checkout's own, the same in every run (runs in one build tree never
+# overlap: ctest's "jack" lock), so JACK reclaims the name should a server ever end without
+# giving it back. Qtractor's settings, and the player's folder holding the default cabinet's
+# response (which the render reads too), in a home of its own.
+export JACK_DEFAULT_SERVER="pellmora-qtractor-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd | md5sum | cut -c1-8)"
 export JACK_NO_START_SERVER=1
 export HOME="$scratch/home"
 export XDG_DATA_HOME="$scratch/home/data"
