@@ -42,13 +42,15 @@ read_settled_geometry ()
 }
 
 # Clicks the close button at the right end of the title bar JUCE draws, and waits up to 30 s
-# for the app to end; fails if it is still running then.
+# for the app to end; fails if it is still running then. On a loaded machine the first click may
+# come before JUCE has laid out its title bar, so the button is clicked again every 5 s.
 close_and_wait_for_exit ()
 {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --window "$1" $((WIDTH - 12)) 12 click 1
-
-    for _ in $(seq 300); do
+    for attempt in $(seq 300); do
+        if (( attempt % 50 == 1 )) && kill -0 "$pid" 2>/dev/null; then
+            read_settled_geometry "$1" 2>/dev/null || true
+            xdotool mousemove --window "$1" $((WIDTH - 12)) 12 click 1 2>/dev/null || true
+        fi
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.1
     done
