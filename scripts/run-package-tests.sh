@@ -3,8 +3,9 @@
 # errors), no path of the build machine inside its binaries, and the plug-ins and the app run
 # from an unpacked copy: the VST3 bundle and the presets through our VST3 host tests, the LV2
 # bundle and its presets through the lilv tests and headless Ardour, the CLAP through our CLAP
-# host tests and Qtractor's scanner, the app started and closed on a virtual display, driven
-# through its Options menu and played through on a JACK server of the test's own.
+# host tests, Qtractor's scanner and Qtractor playing a session with it on a track, the app
+# started and closed on a virtual display, driven through its Options menu and played through on
+# a JACK server of the test's own.
 # Runs after scripts/run-tests.sh, whose build-tests/ holds the test programs.
 set -euo pipefail
 
@@ -65,6 +66,9 @@ filter="*"
     xvfb-run -a ./PellmoraClapTests --gtest_filter="$filter" --gtest_brief=1)
 (cd "$tests/clap" && PELLMORA_CLAP_FILE="$usr/lib/clap/PELLMORA.clap" ./PellmoraClapRealtimeTests --gtest_brief=1)
 "$root/tests/clap/qtractor-scans.sh" "$usr/lib/clap/PELLMORA.clap"
+xvfb-run -a "$root/tests/qtractor/plays-a-session-through-the-clap.sh" "$usr/lib/clap/PELLMORA.clap" \
+    "$tests/qtractor/libpellmora-no-alsa-sequencer.so" "$tests/standalone/pellmora-jack-loop" \
+    "$root/build-tests/tools/render/pellmora-render" "$usr/share/pellmora/ir sounds"
 xvfb-run -a "$root/tests/standalone/options-menu-sets-amp-quality.sh" "$usr/bin/pellmora"
 "$root/tests/lv2/ardour-lists-presets.sh" "$usr/lib/lv2/PELLMORA.lv2" "https://marrowfieldaudio.com/plugins/pellmora" \
     "$root/tools/presets/FactoryPresets.h"

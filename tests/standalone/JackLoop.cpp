@@ -4,9 +4,16 @@
 //       Connects its two outputs to APP:in_1/in_2 and APP:out_1/out_2 to its two inputs, plays a
 //       known guitar-like phrase on both channels and records what comes back, from the cycle the
 //       phrase starts. Writes the phrase and the recording as 32-bit float stereo WAV files.
-//   pellmora-jack-loop compare RECORDED.wav EXPECTED.wav
+//       The server runs freewheeling meanwhile: every cycle waits for every client, with no
+//       deadline a busy machine could miss.
+//   pellmora-jack-loop phrase INPUT.wav
+//       Writes the phrase alone, for a host to play from a file.
+//   pellmora-jack-loop record-transport PORT_1 PORT_2 RECORDED.wav
+//       Starts JACK's transport, which must stand stopped at frame 0, and records the two ports
+//       from that cycle on, for as long as the phrase plus its tail.
+//   pellmora-jack-loop compare RECORDED.wav EXPECTED.wav [TOLERANCE]
 //       Finds the delay at which the recording lines up with the expected output (an offline
-//       render of INPUT.wav) and checks that they match there.
+//       render of INPUT.wav) and checks that they match there, by default to 1e-4.
 #include <jack/jack.h>
 
 #include <algorithm>
@@ -200,6 +207,12 @@ int play (const std::string& app, const std::string& inputPath, const std::strin
 
     // The app restarts its processing whenever its connections change; let that settle.
     std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+    // Freewheeling, the server starts each cycle only when every client has finished the last
+    // one: a machine busy with other work slows the run down but cannot drop a period from it.
+    if (jack_set_freewheel (loop.client, 1) != 0)
+        throw std::runtime_error ("the JACK server does not freewheel");
+
     loop.playing = true;
 
     const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (30);
@@ -212,6 +225,7 @@ int play (const std::string& app, const std::string& inputPath, const std::strin
         std::this_thread::sleep_for (std::chrono::milliseconds (20));
     }
 
+    jack_set_freewheel (loop.client, 0);
     jack_deactivate (loop.client);
     jack_client_close (loop.client);
 
@@ -221,7 +235,111 @@ int play (const std::string& app, const std::string& inputPath, const std::strin
 }
 
 //==============================================================================
-int compare (const std::string& recordedPath, const std::string& expectedPath)
+/** Records what a host plays from the cycle our client starts JACK's transport, one cycle after
+    the other, and counts the xruns the server reports meanwhile. */
+struct TransportRecorder
+{
+    jack_client_t* client = nullptr;
+    jack_port_t* inputs[2] {};
+    Channels recorded;
+    std::atomic<bool> started { false };
+    std::atomic<size_t> filled { 0 };
+    std::atomic<int> xruns { 0 };
+
+    static int process (jack_nframes_t numFrames, void* arg)
+    {
+        auto& recorder = *static_cast<TransportRecorder*> (arg);
+
+        if (! recorder.started.load())
+            return 0;
+
+        const auto start = recorder.filled.load();
+        const auto total = recorder.recorded[0].size();
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            const auto* in = static_cast<const float*> (jack_port_get_buffer (recorder.inputs[channel], numFrames));
+
+            for (jack_nframes_t i = 0; i < numFrames && start + i < total; ++i)
+                recorder.recorded[(size_t) channel][start + i] = in[i];
+        }
+
+        recorder.filled = std::min<size_t> (total, start + numFrames);
+        return 0;
+    }
+
+    static int xrun (void* arg)
+    {
+        ++static_cast<TransportRecorder*> (arg)->xruns;
+        return 0;
+    }
+};
+
+int recordTransport (const std::string& firstPort, const std::string& secondPort, const std::string& recordedPath)
+{
+    TransportRecorder recorder;
+    recorder.recorded.assign (2, std::vector<float> (makePhrase().size() + (size_t) (0.4 * sampleRate)));
+
+    jack_status_t status {};
+    recorder.client = jack_client_open ("pellmora-transport-recorder", JackNoStartServer, &status);
+
+    if (recorder.client == nullptr)
+        throw std::runtime_error ("no JACK server to connect to");
+
+    if (jack_get_sample_rate (recorder.client) != (jack_nframes_t) sampleRate)
+        throw std::runtime_error ("the JACK server does not run at 48 kHz");
+
+    for (int channel = 0; channel < 2; ++channel)
+        recorder.inputs[channel] = jack_port_register (recorder.client, ("in_" + std::to_string (channel + 1)).c_str(),
+                                                       JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+
+    jack_set_process_callback (recorder.client, TransportRecorder::process, &recorder);
+    jack_set_xrun_callback (recorder.client, TransportRecorder::xrun, &recorder);
+
+    if (jack_activate (recorder.client) != 0)
+        throw std::runtime_error ("cannot activate the JACK client");
+
+    connectOrThrow (recorder.client, firstPort, jack_port_name (recorder.inputs[0]));
+    connectOrThrow (recorder.client, secondPort, jack_port_name (recorder.inputs[1]));
+
+    // The host has just loaded its session with the transport stopped at frame 0, and has read
+    // the start of its clips ahead. A locate, even to where it stands, could make it read them
+    // again while the transport already rolls, so the transport is only started.
+    jack_position_t position {};
+
+    if (jack_transport_query (recorder.client, &position) != JackTransportStopped || position.frame != 0)
+        throw std::runtime_error ("JACK's transport is not stopped at frame 0");
+
+    // The recording starts with the cycle that starts the transport, so it holds all the host
+    // plays, however many cycles the host takes to follow.
+    recorder.xruns = 0;
+    recorder.started = true;
+    jack_transport_start (recorder.client);
+
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds (60);
+
+    while (recorder.filled.load() < recorder.recorded[0].size())
+    {
+        if (std::chrono::steady_clock::now() > giveUpAt)
+            throw std::runtime_error ("the transport did not roll through the phrase");
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+
+    jack_transport_stop (recorder.client);
+    jack_deactivate (recorder.client);
+    jack_client_close (recorder.client);
+
+    writeFloatWav (recordedPath, recorder.recorded);
+
+    // In synchronous mode a late cycle still runs the whole graph, so an xrun leaves no gap in
+    // what the host hands on; it is reported for whoever reads a failure.
+    std::printf ("the server reported %d xruns while recording\n", recorder.xruns.load());
+    return 0;
+}
+
+//==============================================================================
+int compare (const std::string& recordedPath, const std::string& expectedPath, double tolerance)
 {
     const auto recorded = readFloatWav (recordedPath);
     const auto expected = readFloatWav (expectedPath);
@@ -238,19 +356,25 @@ int compare (const std::string& recordedPath, const std::string& expectedPath)
     if (referencePeak < 1.0e-3f)
         throw std::runtime_error ("the offline render is silent");
 
-    // The round trip through the server delays the app's output by a few periods.
-    const auto maximumDelay = std::min<size_t> (8192, recorded[0].size() - 1);
-    const auto length = std::min (reference.size(), recorded[0].size() - maximumDelay);
-    size_t bestDelay = 0;
+    // The round trip through the server delays the app's output by a few periods; a host that
+    // follows the transport may start its playback a few periods early instead. Samples before
+    // the recording's start count as silence.
+    const auto maximumDelay = (std::ptrdiff_t) std::min<size_t> (8192, recorded[0].size() - 1);
+    const auto length = std::min (reference.size(), recorded[0].size() - (size_t) maximumDelay);
+    const auto recordedAt = [&recorded] (size_t channel, std::ptrdiff_t index)
+    {
+        return index >= 0 ? recorded[channel][(size_t) index] : 0.0f;
+    };
+    std::ptrdiff_t bestDelay = 0;
     double bestError = INFINITY;
 
-    for (size_t delay = 0; delay <= maximumDelay; ++delay)
+    for (auto delay = -maximumDelay; delay <= maximumDelay; ++delay)
     {
         double error = 0.0;
 
         for (size_t i = 0; i < length && error < bestError; ++i)
         {
-            const double difference = recorded[0][delay + i] - reference[i];
+            const double difference = recordedAt (0, delay + (std::ptrdiff_t) i) - reference[i];
             error += difference * difference;
         }
 
@@ -270,7 +394,7 @@ int compare (const std::string& recordedPath, const std::string& expectedPath)
 
         for (size_t i = 0; i < length; ++i)
         {
-            const auto difference = recorded[channel][bestDelay + i] - expected[channel][i];
+            const auto difference = recordedAt (channel, bestDelay + (std::ptrdiff_t) i) - expected[channel][i];
             error += (double) difference * difference;
             energy += (double) expected[channel][i] * expected[channel][i];
             worstSample = std::max (worstSample, std::abs (difference));
@@ -279,11 +403,11 @@ int compare (const std::string& recordedPath, const std::string& expectedPath)
         worstRelativeRms = std::max (worstRelativeRms, std::sqrt (error / std::max (energy, 1.0e-30)));
     }
 
-    std::printf ("delay %zu samples; compared %zu samples; peak %.3f; relative RMS difference %.2e; "
+    std::printf ("delay %td samples; compared %zu samples; peak %.3f; relative RMS difference %.2e; "
                  "largest sample difference %.2e\n",
                  bestDelay, length, (double) referencePeak, worstRelativeRms, (double) worstSample);
 
-    return worstRelativeRms < 1.0e-4 && worstSample < 1.0e-4f ? 0 : 1;
+    return worstRelativeRms < tolerance && worstSample < (float) tolerance ? 0 : 1;
 }
 }
 
@@ -296,11 +420,23 @@ int main (int argc, char* argv[])
         if (arguments.size() == 4 && arguments[0] == "play")
             return play (arguments[1], arguments[2], arguments[3]);
 
-        if (arguments.size() == 3 && arguments[0] == "compare")
-            return compare (arguments[1], arguments[2]);
+        if (arguments.size() == 2 && arguments[0] == "phrase")
+        {
+            const auto phrase = makePhrase();
+            writeFloatWav (arguments[1], { phrase, phrase });
+            return 0;
+        }
+
+        if (arguments.size() == 4 && arguments[0] == "record-transport")
+            return recordTransport (arguments[1], arguments[2], arguments[3]);
+
+        if ((arguments.size() == 3 || arguments.size() == 4) && arguments[0] == "compare")
+            return compare (arguments[1], arguments[2], arguments.size() == 4 ? std::stod (arguments[3]) : 1.0e-4);
 
         std::cerr << "usage: pellmora-jack-loop play APP INPUT.wav RECORDED.wav\n"
-                     "       pellmora-jack-loop compare RECORDED.wav EXPECTED.wav\n";
+                     "       pellmora-jack-loop phrase INPUT.wav\n"
+                     "       pellmora-jack-loop record-transport PORT_1 PORT_2 RECORDED.wav\n"
+                     "       pellmora-jack-loop compare RECORDED.wav EXPECTED.wav [TOLERANCE]\n";
         return 2;
     }
     catch (const std::exception& failure)

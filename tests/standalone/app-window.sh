@@ -12,17 +12,17 @@ start_app ()
 }
 
 # Prints the newest visible window of the app whose name matches, other than the ones given
-# after the pattern; fails after 10 s.
+# after the pattern; fails after 30 s (a loaded machine may take that long to start the app).
 wait_for_window ()
 {
     local pattern="$1"; shift
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         found="$(xdotool search --pid "$pid" --onlyvisible --name "$pattern" 2>/dev/null | grep -v -x -F "$(printf '%s\n' none "$@")" | tail -n 1 || true)"
         [[ -n "$found" ]] && { echo "$found"; return 0; }
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "no window named '$pattern' within 10 s" >&2
+    echo "no window named '$pattern' within 30 s" >&2
     cat "$scratch/output.txt" >&2
     return 1
 }
@@ -41,18 +41,20 @@ read_settled_geometry ()
     eval "$current"
 }
 
-# Clicks the close button at the right end of the title bar JUCE draws, and waits up to 10 s
-# for the app to end; fails if it is still running then.
+# Clicks the close button at the right end of the title bar JUCE draws, and waits up to 30 s
+# for the app to end; fails if it is still running then. On a loaded machine the first click may
+# come before JUCE has laid out its title bar, so the button is clicked again every 5 s.
 close_and_wait_for_exit ()
 {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove --window "$1" $((WIDTH - 12)) 12 click 1
-
-    for _ in $(seq 100); do
+    for attempt in $(seq 300); do
+        if (( attempt % 50 == 1 )) && kill -0 "$pid" 2>/dev/null; then
+            read_settled_geometry "$1" 2>/dev/null || true
+            xdotool mousemove --window "$1" $((WIDTH - 12)) 12 click 1 2>/dev/null || true
+        fi
         kill -0 "$pid" 2>/dev/null || return 0
         sleep 0.1
     done
 
-    echo "still running 10 s after the close button was clicked"
+    echo "still running 30 s after the close button was clicked"
     return 1
 }

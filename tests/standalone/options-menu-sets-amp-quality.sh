@@ -13,13 +13,13 @@ trap '[[ -n "$pid" ]] && kill "$pid" 2>/dev/null; [[ -n "$scratch" ]] && rm -rf 
 # The app's window as it is now: JUCE may replace the first one it shows while it starts.
 app_window() {
     local window=""
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         window="$(xdotool search --pid "$pid" --onlyvisible --name '^PELLMORA' 2>/dev/null | tail -n 1 || true)"
         [[ -n "$window" ]] && xdotool getwindowgeometry "$window" >/dev/null 2>&1 && break
         window=""
         sleep 0.1
     done
-    [[ -n "$window" ]] || { echo "no window within 10 s" >&2; exit 1; }
+    [[ -n "$window" ]] || { echo "no window within 30 s" >&2; exit 1; }
     echo "$window"
 }
 

@@ -44,14 +44,15 @@ cat > "$HOME/.config/PELLMORA.settings" <<'SETTINGS'
 SETTINGS
 
 # Synchronous mode with a long client timeout: on a busy machine the dummy driver's cycles wait
-# for the app and our client instead of going on without them, which would leave gaps.
+# for the app and our client instead of going on without them, which would leave gaps. Our client
+# also runs the server freewheeling while the phrase plays, so no cycle has a deadline at all.
 jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
 jackd_pid=$!
 
 wait_for ()
 {
     local what="$1"; shift
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         "$@" && return 0
         sleep 0.1
     done
