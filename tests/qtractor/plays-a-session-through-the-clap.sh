@@ -95,26 +95,11 @@ cat > "$scratch/session.qts" <<SESSION
 </session>
 SESSION
 
-# Synchronous mode with a long client timeout: on a busy machine the dummy driver's cycles wait
-# for Qtractor and our client instead of going on without them. Qtractor plays nothing while the
-# server freewheels (it keeps freewheeling for its own export), so the server runs in real time.
-jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
-jackd_pid=$!
-
-wait_for ()
-{
-    local what="$1"; shift
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "gave up waiting for $what"
-    echo "-- jackd:"; cat "$scratch/jackd.txt"
-    [[ -f "$scratch/qtractor.txt" ]] && { echo "-- qtractor:"; cat "$scratch/qtractor.txt"; }
-    [[ -f "$scratch/qtractor.log" ]] && { echo "-- qtractor's messages:"; cat "$scratch/qtractor.log"; }
-    return 1
-}
-
+# Qtractor plays nothing while the server freewheels (it keeps freewheeling for its own export),
+# so the server runs in real time.
+logs=("$scratch/qtractor.txt" "$scratch/qtractor.log")
+source "$(dirname "${BASH_SOURCE[0]}")/../jack-server.sh"
+start_jack_server
 wait_for "the JACK server" jack_lsp >/dev/null 2>&1
 
 LD_PRELOAD="$preload" qtractor "$scratch/session.qts" >"$scratch/qtractor.txt" 2>&1 &

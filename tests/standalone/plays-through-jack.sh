@@ -43,25 +43,10 @@ cat > "$HOME/.config/PELLMORA.settings" <<'SETTINGS'
 </PROPERTIES>
 SETTINGS
 
-# Synchronous mode with a long client timeout: on a busy machine the dummy driver's cycles wait
-# for the app and our client instead of going on without them, which would leave gaps. Our client
-# also runs the server freewheeling while the phrase plays, so no cycle has a deadline at all.
-jackd --no-realtime --sync --timeout 5000 --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 128 >"$scratch/jackd.txt" 2>&1 &
-jackd_pid=$!
-
-wait_for ()
-{
-    local what="$1"; shift
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    echo "gave up waiting for $what"
-    echo "-- jackd:"; cat "$scratch/jackd.txt"
-    [[ -f "$scratch/output.txt" ]] && { echo "-- app:"; cat "$scratch/output.txt"; }
-    return 1
-}
-
+# Our client also runs the server freewheeling while the phrase plays, so no cycle has a deadline.
+logs=("$scratch/output.txt")
+source "$(dirname "${BASH_SOURCE[0]}")/../jack-server.sh"
+start_jack_server
 wait_for "the JACK server" jack_lsp >/dev/null 2>&1
 
 "$app" >"$scratch/output.txt" 2>&1 &
