@@ -2,11 +2,11 @@
 
 #include "Cabinets.h"
 #include "ImpulseResponseFile.h"
+#include "RegularFile.h"
 #include "ResponseFiles.h"
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
@@ -148,12 +148,6 @@ juce::String findWhyHeaderIsRefused (const WavHeader& header)
     return {};
 }
 
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toStdString()), error);
-}
-
 juce::String cabinetNameOf (int cabIndex)
 {
     const auto* cabinet = findCabinet (cabIndex);
@@ -170,7 +164,7 @@ bool renameReplacing (const juce::File& from, const juce::File& to)
 {
     // One rename within the folder: a reader sees either the old file or the whole new one.
     std::error_code error;
-    std::filesystem::rename (from.getFullPathName().toStdString(), to.getFullPathName().toStdString(), error);
+    std::filesystem::rename (toFilesystemPath (from), toFilesystemPath (to), error);
     return ! error;
 }
 } // namespace
@@ -278,7 +272,13 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
         return OwnResponseOutcome { false, reason };
     };
 
-    if (! source.copyFileTo (incoming))
+    // Read once, within the size limit, so a file that changes meanwhile is never copied past it.
+    const auto contents = readRegularFileUpTo (source, Limits::maximumFileBytes);
+
+    if (! contents.accepted)
+        return refuse ("Not used: this file cannot be read");
+
+    if (! incoming.replaceWithData (contents.bytes.getData(), contents.bytes.getSize()))
         return refuse ("Not used: this file cannot be copied into " + folder.getFullPathName());
 
     // The last word is the loader's own reader, on the very bytes that will play.

@@ -8,7 +8,6 @@
  #include <sys/stat.h>
  #include <unistd.h>
 #else
- #include <filesystem>
  #include <system_error>
 #endif
 
@@ -92,6 +91,15 @@ private:
 #endif
 }
 
+std::filesystem::path toFilesystemPath (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return std::filesystem::path (file.getFullPathName().toWideCharPointer());
+   #else
+    return std::filesystem::path (file.getFullPathName().toRawUTF8());
+   #endif
+}
+
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
 bool isRegularFile (const juce::File& file)
 {
@@ -136,7 +144,7 @@ BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 max
 bool isRegularFile (const juce::File& file)
 {
     std::error_code error;
-    return std::filesystem::is_regular_file (std::filesystem::path (file.getFullPathName().toWideCharPointer()), error);
+    return std::filesystem::is_regular_file (toFilesystemPath (file), error);
 }
 
 BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 maximumBytes)

@@ -2,10 +2,16 @@
 
 #include <juce_core/juce_core.h>
 
+#include <filesystem>
+
 /** Whether the file is an ordinary file on disk, links followed. A FIFO, a device, a folder or
     a socket under a response's name is not one: reading a FIFO waits for a writer that may
     never come, and a device such as /dev/zero never ends. Looks at the file without opening it. */
 bool isRegularFile (const juce::File& file);
+
+/** The file's path as the standard library's file calls take it, whatever the platform's
+    characters (UTF-8 on POSIX, UTF-16 on Windows). */
+std::filesystem::path toFilesystemPath (const juce::File& file);
 
 /** What reading a whole file, up to a limit, gave. */
 struct BoundedFileContents
