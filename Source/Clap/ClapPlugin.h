@@ -34,7 +34,7 @@ public:
 
     const ClapAbi::Plugin* getClapPlugin() const noexcept   { return &clapPlugin; }
     juce::AudioProcessor& getProcessor() const noexcept      { return *processor; }
-    ClapParameters& getParameters() noexcept                 { return parameters; }
+    ClapParameters& getClapParameters() noexcept             { return parameters; }
     const ClapAbi::Host& getHost() const noexcept            { return host; }
 
     /** An extension the host offers, or nullptr. */

@@ -68,7 +68,7 @@ bool loadState (const ClapAbi::Plugin* plugin, const ClapAbi::InputStream* strea
     processor.getStateInformation (before);
 
     {
-        const ClapParameters::ScopedHostChange hostChange (clapPlugin.getParameters());
+        const ClapParameters::ScopedHostChange hostChange (clapPlugin.getClapParameters());
         processor.setStateInformation (block.getData(), (int) block.getSize());
     }
 
