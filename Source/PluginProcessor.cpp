@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "Dsp/AmpVoice.h"
+#include "Dsp/FilterCoefficients.h"
 #include "Responses/Cabinets.h"
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
@@ -31,39 +32,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
         knob ("volume", "Volume", 7.0f),
         std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false),
     };
-}
-
-float knobToToneGain (float knobValue) noexcept
-{
-    return juce::Decibels::decibelsToGain (24.0f * juce::jlimit (0.0f, 1.0f, knobValue / 10.0f) - 12.0f);
-}
-
-// The filter designs only hold below Nyquist; at very low host rates the corners move down
-// with it instead of turning the filters unstable.
-float cornerBelowNyquist (float frequency, double sampleRate) noexcept
-{
-    return juce::jmin (frequency, 0.45f * (float) sampleRate);
-}
-
-using FilterDesign = juce::dsp::IIR::ArrayCoefficients<float>;
-
-// Both filters of a pair read one coefficient object, made here once. From then on the
-// coefficients are rewritten in place, so moving a knob never allocates on the audio thread.
-template <typename Filters>
-void shareOneCoefficientObject (Filters& filters)
-{
-    const juce::dsp::IIR::Coefficients<float>::Ptr shared (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f,
-                                                                                                     1.0f, 0.0f, 0.0f));
-    for (auto& filter : filters)
-        filter.coefficients = shared;
-}
-
-// The same numbers JUCE's coefficient factories give, written into the pair's shared object.
-template <typename Filters>
-void setCoefficients (Filters& filters, const std::array<float, 6>& design) noexcept
-{
-    jassert (filters[0].coefficients == filters[1].coefficients);
-    *filters[0].coefficients = design;
 }
 }
 
