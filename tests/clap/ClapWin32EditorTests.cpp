@@ -18,17 +18,20 @@ class HostWindow final
 public:
     HostWindow()
     {
-        static const auto windowClass = []
+        static const auto registered = []
         {
             WNDCLASSEXW description {};
             description.cbSize = sizeof (description);
             description.lpfnWndProc = DefWindowProcW;
             description.hInstance = GetModuleHandleW (nullptr);
-            description.lpszClassName = L"PellmoraTestHostWindow";
-            return RegisterClassExW (&description);
+            description.lpszClassName = className;
+            return RegisterClassExW (&description) != 0;
         }();
 
-        window = CreateWindowExW (0, MAKEINTATOM (windowClass), L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+        if (! registered)
+            throw std::runtime_error ("no window class for the host");
+
+        window = CreateWindowExW (0, className, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
                                   0, 0, 1300, 2000, nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
 
         if (window == nullptr)
@@ -63,6 +66,7 @@ public:
         return clapWindow;
     }
 
+    static constexpr const wchar_t* className = L"PellmoraTestHostWindow";
     HWND window = nullptr;
 };
 }
