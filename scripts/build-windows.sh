@@ -121,7 +121,7 @@ if [ ! -f "$prefix/lib/libpng16.a" ]; then
     (cd "$deps/work/libpng" \
         && CC="$cc" CFLAGS="$target_flags" CPPFLAGS="-I/usr/$host/include" LDFLAGS="-L/usr/$host/lib" \
            "$deps/src/libpng1.6/configure" --host=$host --prefix="$prefix" --enable-static --disable-shared \
-                                            --disable-tests --disable-tools > configure.log \
+                                            > configure.log \
         && make -j"$jobs" > make.log && make install > install.log)
 fi
 
@@ -151,7 +151,8 @@ if [ ! -f "$prefix/lib/libfftw3f.a" ]; then
            "$deps/src/fftw3/configure" --host=$host --prefix="$prefix" --enable-static --disable-shared \
                                         --enable-float --enable-sse2 --enable-avx --disable-fortran \
                                         --disable-doc --with-our-malloc > configure.log \
-        && make -j"$jobs" libfftw3f.la > make.log \
+        && for part in support kernel simd-support dft rdft reodft api; do make -j"$jobs" -C $part >> make.log || exit 1; done \
+        && make libfftw3f.la >> make.log \
         && make install-libLTLIBRARIES > install.log && make -C api install-includeHEADERS >> install.log)
 fi
 
