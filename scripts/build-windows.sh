@@ -187,7 +187,7 @@ cmake -S "$root" -B "$build/plugins" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w
       -DCMAKE_BUILD_TYPE=Release -DJUCE_DIR="$juce_dir" -DPELLMORA_WINDOWS_DEPS="$prefix" \
       -DPELLMORA_BUILD_WINDOWS_TESTS=$with_tests -DPELLMORA_LINUX_PRESETS="$presets" "${launcher[@]}"
 
-targets=(Pellmora_VST3 Pellmora_CLAP)
+targets=(Pellmora_VST3 Pellmora_CLAP Pellmora_Standalone)
 [ "$with_tests" = ON ] && targets+=(PellmoraWindowsTests)
 nice -n 10 cmake --build "$build/plugins" --target "${targets[@]}" -j"$jobs"
 
@@ -198,11 +198,14 @@ stage="$build/zip/pellmora-$version-windows-x64"
 zip_file="$build/pellmora-$version-windows-x64.zip"
 
 rm -rf "$build/zip" "$zip_file"
-mkdir -p "$stage/VST3" "$stage/CLAP" "$stage/Presets"
+mkdir -p "$stage/VST3" "$stage/CLAP" "$stage/Presets" "$stage/App"
 cp -R "$artefacts/VST3/PELLMORA.vst3" "$stage/VST3/"
 cp "$artefacts/CLAP/PELLMORA.clap" "$stage/CLAP/"
+cp "$artefacts/Standalone/PELLMORA.exe" "$stage/App/"
+cp -R "$artefacts/Standalone/Resources" "$stage/App/"
 # The shipped modules carry no symbol tables: a host needs only their exports.
-$host-strip --strip-unneeded "$stage/VST3/PELLMORA.vst3/Contents/x86_64-win/PELLMORA.vst3" "$stage/CLAP/PELLMORA.clap"
+$host-strip --strip-unneeded "$stage/VST3/PELLMORA.vst3/Contents/x86_64-win/PELLMORA.vst3" "$stage/CLAP/PELLMORA.clap" \
+                            "$stage/App/PELLMORA.exe"
 cp -R "$artefacts/CLAP/PELLMORA" "$stage/CLAP/"
 find "$presets" -name '*.vstpreset' -exec cp {} "$stage/Presets/" \;
 cp "$root/LICENSE" "$stage/LICENSE.txt"
@@ -217,6 +220,9 @@ VST3: copy the folder VST3\\PELLMORA.vst3 into
 CLAP: copy CLAP\\PELLMORA.clap and the folder CLAP\\PELLMORA beside it into
       %COMMONPROGRAMFILES%\\CLAP   (usually C:\\Program Files\\Common Files\\CLAP)
       The PELLMORA folder holds the cabinets' impulse responses; keep it next to the .clap.
+
+The app: App\\PELLMORA.exe plays without a DAW (Options > Audio/MIDI Settings picks the device).
+      Keep it with the Resources folder beside it, which holds its impulse responses.
 
 Factory presets: copy the .vstpreset files of Presets into
       %USERPROFILE%\\Documents\\VST3 Presets\\Marrowfield Audio\\PELLMORA
