@@ -13,5 +13,7 @@ function (pellmora_copy_impulse_responses target resourcesFolder)
 endfunction()
 
 pellmora_copy_impulse_responses (Pellmora_VST3       "$<TARGET_FILE_DIR:Pellmora_VST3>/../Resources")
-pellmora_copy_impulse_responses (Pellmora_LV2        "$<TARGET_FILE_DIR:Pellmora_LV2>/Resources")
+if (TARGET Pellmora_LV2)
+    pellmora_copy_impulse_responses (Pellmora_LV2        "$<TARGET_FILE_DIR:Pellmora_LV2>/Resources")
+endif()
 pellmora_copy_impulse_responses (Pellmora_Standalone "$<TARGET_FILE_DIR:Pellmora_Standalone>/Resources")

@@ -14,13 +14,13 @@ ClapEditorWindow::~ClapEditorWindow()
         editor->removeComponentListener (this);
 }
 
-bool ClapEditorWindow::attachTo (unsigned long x11Window)
+bool ClapEditorWindow::attachTo (void* parentWindow)
 {
-    if (editor == nullptr || x11Window == 0)
+    if (editor == nullptr || parentWindow == nullptr)
         return false;
 
     editor->setOpaque (true);
-    editor->addToDesktop (0, reinterpret_cast<void*> (x11Window));
+    editor->addToDesktop (0, parentWindow);
     editor->setVisible (true);
     return true;
 }

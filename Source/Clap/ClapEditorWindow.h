@@ -8,7 +8,7 @@
 #include <memory>
 
 //==============================================================================
-/** The processor's editor embedded in a window the host owns (X11), sized the way the editor's
+/** The processor's editor embedded in a window the host owns (X11 or Win32), sized the way the editor's
     own constrainer allows: a fixed aspect ratio between its smallest and largest width. A size
     the user drags in the editor is asked of the host; a size the host sets is adjusted first.
 */
@@ -21,7 +21,8 @@ public:
     ClapEditorWindow (juce::AudioProcessor& processor, ResizeRequest askHostToResize);
     ~ClapEditorWindow() override;
 
-    bool attachTo (unsigned long x11Window);
+    /** Embeds the editor in the host's window: an X11 window id or a HWND, as a pointer. */
+    bool attachTo (void* parentWindow);
     void setVisible (bool shouldBeVisible);
 
     juce::Rectangle<int> getSize() const;

@@ -82,5 +82,9 @@ const void* ClapExtensions::find (const char* extensionId)
 }
 
 // The one symbol a CLAP host looks for.
+#if JUCE_WINDOWS
+extern "C" __declspec (dllexport)
+#else
 extern "C" __attribute__ ((visibility ("default")))
+#endif
 const ClapAbi::PluginEntry clap_entry { ClapAbi::implementedVersion, initModule, deinitModule, getFactory };

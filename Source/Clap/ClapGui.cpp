@@ -5,9 +5,20 @@
 #include <cstring>
 
 //==============================================================================
-// The gui extension: embedded X11 windows only, which is what hosts on Linux offer.
+// The gui extension: embedded windows of the platform's own window system only, which is what
+// hosts offer: X11 on Linux, a HWND parent on Windows.
 namespace
 {
+#if JUCE_WINDOWS
+constexpr const char* nativeWindowApi = ClapAbi::windowApiWin32;
+
+void* getNativeParent (const ClapAbi::Window& parent)    { return parent.win32; }
+#else
+constexpr const char* nativeWindowApi = ClapAbi::windowApiX11;
+
+void* getNativeParent (const ClapAbi::Window& parent)    { return reinterpret_cast<void*> (parent.x11); }
+#endif
+
 ClapEditorWindow* getWindow (const ClapAbi::Plugin* plugin)
 {
     return ClapPlugin::from (plugin).editorWindow.get();
@@ -15,7 +26,7 @@ ClapEditorWindow* getWindow (const ClapAbi::Plugin* plugin)
 
 bool isApiSupported (const ClapAbi::Plugin*, const char* api, bool isFloating)
 {
-    return api != nullptr && std::strcmp (api, ClapAbi::windowApiX11) == 0 && ! isFloating;
+    return api != nullptr && std::strcmp (api, nativeWindowApi) == 0 && ! isFloating;
 }
 
 bool getPreferredApi (const ClapAbi::Plugin*, const char** api, bool* isFloating)
@@ -23,7 +34,7 @@ bool getPreferredApi (const ClapAbi::Plugin*, const char** api, bool* isFloating
     if (api == nullptr || isFloating == nullptr)
         return false;
 
-    *api = ClapAbi::windowApiX11;
+    *api = nativeWindowApi;
     *isFloating = false;
     return true;
 }
@@ -52,7 +63,7 @@ void destroyGui (const ClapAbi::Plugin* plugin)
     ClapPlugin::from (plugin).editorWindow.reset();
 }
 
-// X11 sizes are in pixels and the editor draws for them; there is nothing to scale.
+// Sizes are in the window system's pixels and the editor draws for them; there is nothing to scale.
 bool setScale (const ClapAbi::Plugin*, double)
 {
     return false;
@@ -112,7 +123,7 @@ bool setParent (const ClapAbi::Plugin* plugin, const ClapAbi::Window* parent)
 {
     auto* window = getWindow (plugin);
     return window != nullptr && parent != nullptr && parent->api != nullptr
-           && std::strcmp (parent->api, ClapAbi::windowApiX11) == 0 && window->attachTo (parent->x11);
+           && std::strcmp (parent->api, nativeWindowApi) == 0 && window->attachTo (getNativeParent (*parent));
 }
 
 // Only a floating window has a transient parent or a title, and we offer none.

@@ -337,6 +337,7 @@ struct PluginRender
 // gui
 inline constexpr char guiExtensionId[] = "clap.gui";
 inline constexpr char windowApiX11[] = "x11";
+inline constexpr char windowApiWin32[] = "win32";
 
 struct Window
 {

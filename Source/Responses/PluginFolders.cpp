@@ -1,9 +1,24 @@
 #include "PluginFolders.h"
 
-#include <dlfcn.h>
+#if JUCE_WINDOWS
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+ #include <vector>
+#else
+ #include <dlfcn.h>
+#endif
 
 juce::File getDevelopmentFolder()
 {
+   #if JUCE_WINDOWS
+    // The Windows build is made on another machine and has none: the working directory, which
+    // is searched anyway, stands in, so no folder of the build machine is ever looked at.
+    if (juce::String (PELLMORA_DEVELOPMENT_FOLDER).isEmpty())
+        return juce::File::getCurrentWorkingDirectory();
+   #endif
+
     return juce::File (PELLMORA_DEVELOPMENT_FOLDER);
 }
 
@@ -12,6 +27,9 @@ juce::File getUserDataFolder()
    #if JUCE_MAC
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
                .getChildFile ("Application Support").getChildFile ("pellmora");
+   #elif JUCE_WINDOWS
+    // %APPDATA%, the roaming folder Windows programs keep their user's files in.
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("PELLMORA");
    #else
     const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
 
@@ -73,10 +91,34 @@ juce::File getOwnBundleResourcesFolder()
     // tells the loader which file that is.
     static const char moduleMarker = 0;
 
+   #if JUCE_WINDOWS
+    HMODULE module = nullptr;
+
+    if (! GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR> (&moduleMarker), &module))
+        return {};
+
+    // Long paths are rare but legal; the buffer grows until the name fits.
+    std::vector<wchar_t> name (MAX_PATH);
+
+    for (;;)
+    {
+        const auto length = GetModuleFileNameW (module, name.data(), (DWORD) name.size());
+
+        if (length == 0)
+            return {};
+
+        if (length < name.size())
+            return getResourcesFolderForBinary (juce::File (juce::String (name.data(), (size_t) length)));
+
+        name.resize (name.size() * 2);
+    }
+   #else
     Dl_info info {};
 
     if (dladdr (&moduleMarker, &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
         return {};
 
     return getResourcesFolderForBinary (resolveLoadedBinary (juce::String::fromUTF8 (info.dli_fname)));
+   #endif
 }

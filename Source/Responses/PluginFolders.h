@@ -7,12 +7,14 @@ juce::File getDevelopmentFolder();
 
 /** The player's own folder for this plug-in and app, searched before every other: on Linux
     $XDG_DATA_HOME/pellmora, or ~/.local/share/pellmora when that is not set to an absolute path
-    (the XDG base-directory rule); ~/Library/Application Support/pellmora on macOS. Nothing on
+    (the XDG base-directory rule); ~/Library/Application Support/pellmora on macOS;
+    %APPDATA%\PELLMORA on Windows. Nothing on
     disk is read or created. */
 juce::File getUserDataFolder();
 
 /** Where the binary holding this code keeps its resources, for each way it is built:
     - VST3 (and any macOS bundle): <bundle>/Contents/<architecture>/<binary> → <bundle>/Contents/Resources
+      (x86_64-linux/PELLMORA.so, x86_64-win/PELLMORA.vst3)
     - LV2: <bundle>.lv2/<binary>.so → <bundle>.lv2/Resources
     - CLAP: <folder>/PELLMORA.clap → <folder>/PELLMORA; installed as <prefix>/lib/clap/PELLMORA.clap
       → <prefix>/share/pellmora

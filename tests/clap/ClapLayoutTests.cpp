@@ -164,6 +164,7 @@ TEST (ClapIdentifiers, AreThePublishedStrings)
         { ClapAbi::renderExtensionId,           "clap.render" },
         { ClapAbi::guiExtensionId,              "clap.gui" },
         { ClapAbi::windowApiX11,                "x11" },
+        { ClapAbi::windowApiWin32,              "win32" },
         { ClapAbi::timerSupportExtensionId,     "clap.timer-support" },
         { ClapAbi::posixFdSupportExtensionId,   "clap.posix-fd-support" },
         { ClapAbi::portMono,                    "mono" },

@@ -1,7 +1,7 @@
 #include "ClapModule.h"
+#include "SharedLibrary.h"
 
 #include <cstdlib>
-#include <dlfcn.h>
 #include <stdexcept>
 #include <string>
 
@@ -15,16 +15,18 @@ std::filesystem::path getBuiltClapFile()
 
 ClapModule::ClapModule (const std::filesystem::path& file)
 {
-    handle = dlopen (file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    handle = SharedLibrary::open (file, error);
 
     if (handle == nullptr)
-        throw std::runtime_error ("cannot load " + file.string() + ": " + dlerror());
+        throw std::runtime_error ("cannot load " + file.string() + ": " + error);
 
-    entry = static_cast<const ClapAbi::PluginEntry*> (dlsym (handle, "clap_entry"));
+    entry = static_cast<const ClapAbi::PluginEntry*> (SharedLibrary::find (handle, "clap_entry"));
 
-    if (entry == nullptr || ! entry->init (file.c_str()))
+    // The entry takes the path in UTF-8 on every platform.
+    if (entry == nullptr || ! entry->init (reinterpret_cast<const char*> (file.u8string().c_str())))
     {
-        dlclose (handle);
+        SharedLibrary::close (handle);
         throw std::runtime_error (file.string() + " has no clap_entry that initialises");
     }
 
@@ -33,7 +35,7 @@ ClapModule::ClapModule (const std::filesystem::path& file)
     if (factory == nullptr)
     {
         entry->deinit();
-        dlclose (handle);
+        SharedLibrary::close (handle);
         throw std::runtime_error (file.string() + " offers no plug-in factory");
     }
 }
@@ -41,5 +43,5 @@ ClapModule::ClapModule (const std::filesystem::path& file)
 ClapModule::~ClapModule()
 {
     entry->deinit();
-    dlclose (handle);
+    SharedLibrary::close (handle);
 }

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <poll.h>
+
+#ifdef _WIN32
+ #ifndef NOMINMAX
+  #define NOMINMAX
+ #endif
+ #include <windows.h>
+#else
+ #include <poll.h>
+#endif
 
 InputEventList::InputEventList (const ParameterChanges& changes)
 {
@@ -311,6 +319,19 @@ void ClapTestHost::pumpEvents (int milliseconds)
 
     do
     {
+       #ifdef _WIN32
+        // A Windows host's main thread runs every window's messages, the plug-in's among them,
+        // from its own message queue.
+        MSG message {};
+
+        while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
+        {
+            TranslateMessage (&message);
+            DispatchMessageW (&message);
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+       #else
         std::vector<pollfd> descriptors;
 
         for (const auto fd : registeredFds)
@@ -322,6 +343,7 @@ void ClapTestHost::pumpEvents (int milliseconds)
             if ((descriptor.revents & (POLLIN | POLLERR | POLLHUP)) != 0)
                 getExtension<ClapAbi::PluginPosixFdSupport> (ClapAbi::posixFdSupportExtensionId)
                     .onFd (plugin, descriptor.fd, ClapAbi::fdRead);
+       #endif
 
         const auto timerIds = timers;
 

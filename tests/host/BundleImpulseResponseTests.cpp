@@ -101,3 +101,40 @@ TEST_P (BundleImpulseResponse, IsUsedWhenNeitherDevelopmentFolderNorWorkingDirec
 }
 
 INSTANTIATE_TEST_SUITE_P (BundleResources, BundleImpulseResponse, cases, caseName);
+
+//==============================================================================
+// The player's own folder is searched first: a response there plays instead of the one the
+// bundle ships. A file the player already keeps there is never touched; the test then stops.
+TEST (PlayersImpulseResponse, ReplacesTheOneTheBundleShips)
+{
+    const auto responses = getPlayersDataFolder() / "ir sounds";
+
+    if (std::filesystem::exists (responses / defaultCabinetFile))
+        GTEST_SKIP() << "the player's own " << (responses / defaultCabinetFile) << " is left alone";
+
+    const auto existedBefore = std::filesystem::exists (responses);
+    std::filesystem::create_directories (responses);
+
+    struct RemoveAfterwards
+    {
+        ~RemoveAfterwards()
+        {
+            std::error_code ignored;
+            std::filesystem::remove (folder / defaultCabinetFile, ignored);
+
+            if (! keepFolder)
+                std::filesystem::remove_all (folder, ignored);
+        }
+
+        std::filesystem::path folder;
+        bool keepFolder;
+    } removeAfterwards { responses, existedBefore };
+
+    prepareResponseFolder (responses, true);
+    ASSERT_TRUE (std::filesystem::exists (getBuiltBundle() / "Contents" / "Resources" / "ir sounds" / defaultCabinetFile));
+
+    OpenedPlugin plugin;
+    const auto output = processImpulse (plugin.instance);
+    ASSERT_GT (std::abs (output[0]), 1.0e-3f);
+    EXPECT_NEAR (output[(size_t) echoDelay] / output[0], echoLevel, 0.01f);
+}

@@ -1,6 +1,5 @@
 #include "BundleModule.h"
-
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -8,19 +7,33 @@
 
 namespace
 {
+// Linux hosts hand the module its own handle; Windows hosts call InitDll and ExitDll instead.
+#ifdef _WIN32
+using ModuleEntryFunction = bool (*)();
+using ModuleExitFunction = bool (*)();
+constexpr const char* moduleEntryName = "InitDll";
+constexpr const char* moduleExitName = "ExitDll";
+
+bool enterModule (ModuleEntryFunction entry, void*)        { return entry(); }
+#else
 using ModuleEntryFunction = bool (*) (void*);
 using ModuleExitFunction = bool (*)();
+constexpr const char* moduleEntryName = "ModuleEntry";
+constexpr const char* moduleExitName = "ModuleExit";
+
+bool enterModule (ModuleEntryFunction entry, void* handle) { return entry (handle); }
+#endif
 
 template <typename Function>
 Function findExportedFunction (void* handle, const char* name)
 {
-    return reinterpret_cast<Function> (dlsym (handle, name));
+    return reinterpret_cast<Function> (SharedLibrary::find (handle, name));
 }
 
 const std::filesystem::path builtBinary { PELLMORA_TEST_PLUGIN_BINARY };
 const auto builtBundle = builtBinary.parent_path().parent_path().parent_path();
 
-// Where the binary sits inside a bundle (Contents/<architecture>-linux/<name>.so), taken from the
+// Where the binary sits inside a bundle (Contents/x86_64-linux/<name>.so, Contents/x86_64-win/<name>.vst3), taken from the
 // binary the build made, so the host never has to spell the architecture itself.
 std::filesystem::path getBinaryInside (const std::filesystem::path& bundle)
 {
@@ -45,17 +58,18 @@ std::filesystem::path getBuiltBinary()
 BundleModule::BundleModule (const std::filesystem::path& bundle)
 {
     const auto binary = getBinaryInside (bundle);
-    handle = dlopen (binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    handle = SharedLibrary::open (binary, error);
 
     if (handle == nullptr)
-        throw std::runtime_error ("cannot load " + binary.string() + ": " + dlerror());
+        throw std::runtime_error ("cannot load " + binary.string() + ": " + error);
 
-    const auto moduleEntry = findExportedFunction<ModuleEntryFunction> (handle, "ModuleEntry");
+    const auto moduleEntry = findExportedFunction<ModuleEntryFunction> (handle, moduleEntryName);
     const auto getPluginFactory = findExportedFunction<GetFactoryProc> (handle, "GetPluginFactory");
 
-    if (moduleEntry == nullptr || getPluginFactory == nullptr || ! moduleEntry (handle))
+    if (moduleEntry == nullptr || getPluginFactory == nullptr || ! enterModule (moduleEntry, handle))
     {
-        dlclose (handle);
+        SharedLibrary::close (handle);
         throw std::runtime_error (binary.string() + " is not a VST3 module that starts");
     }
 
@@ -77,8 +91,8 @@ void BundleModule::close()
 {
     factory = nullptr;
 
-    if (const auto moduleExit = findExportedFunction<ModuleExitFunction> (handle, "ModuleExit"))
+    if (const auto moduleExit = findExportedFunction<ModuleExitFunction> (handle, moduleExitName))
         moduleExit();
 
-    dlclose (handle);
+    SharedLibrary::close (handle);
 }

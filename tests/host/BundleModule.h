@@ -12,8 +12,8 @@ std::filesystem::path getBuiltBundle();
 std::filesystem::path getBuiltBinary();
 
 //==============================================================================
-/** A VST3 bundle opened the way a DAW opens it on Linux: the binary inside the bundle is loaded,
-    ModuleEntry gets its handle, and GetPluginFactory hands out the factory. Closing runs the
+/** A VST3 bundle opened the way a DAW opens it: the binary inside the bundle is loaded, ModuleEntry
+    gets its handle (InitDll is called on Windows), and GetPluginFactory hands out the factory. Closing runs the
     same steps backwards: the factory is released before ModuleExit, and the binary unloaded last.
 */
 class BundleModule final

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <ostream>
+#include <random>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -29,12 +31,27 @@ class BundleCopy final
 public:
     explicit BundleCopy (const std::filesystem::path& bundle)
     {
+       #ifdef _WIN32
+        // Windows' C library has no mkdtemp: a random name, taken only if nobody has it yet.
+        std::random_device random;
+
+        for (int attempt = 0; folder.empty(); ++attempt)
+        {
+            const auto candidate = std::filesystem::temp_directory_path() / ("pellmora-bundle-" + std::to_string (random()));
+
+            if (std::filesystem::create_directory (candidate))
+                folder = candidate;
+            else if (attempt == 100)
+                throw std::runtime_error ("cannot make a temporary folder");
+        }
+       #else
         auto pattern = (std::filesystem::temp_directory_path() / "pellmora-bundle-XXXXXX").string();
 
         if (mkdtemp (pattern.data()) == nullptr)
             throw std::runtime_error ("cannot make a temporary folder");
 
         folder = pattern;
+       #endif
         copy = folder / bundle.filename();
         std::filesystem::copy (bundle, copy, std::filesystem::copy_options::recursive);
     }
@@ -72,9 +89,14 @@ inline void prepareResponseFolder (const std::filesystem::path& responses, bool 
 /** The bundle is searched last: a file in the development folder or the working directory
     would be found first and the test would prove nothing. Use with ASSERT_NO_FATAL_FAILURE. */
 /** The player's own folder, searched before all others: $XDG_DATA_HOME/pellmora when that is
-    an absolute path, ~/.local/share/pellmora otherwise. */
+    an absolute path, ~/.local/share/pellmora otherwise; %APPDATA%\PELLMORA on Windows. */
 inline std::filesystem::path getPlayersDataFolder()
 {
+   #ifdef _WIN32
+    if (const auto* appData = std::getenv ("APPDATA"); appData != nullptr && *appData != 0)
+        return std::filesystem::path (appData) / "PELLMORA";
+   #endif
+
     if (const auto* dataHome = std::getenv ("XDG_DATA_HOME"); dataHome != nullptr && dataHome[0] == '/')
         return std::filesystem::path (dataHome) / "pellmora";
 

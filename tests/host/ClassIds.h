@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 using ClassId = std::array<std::uint8_t, 16>;
 
@@ -49,10 +50,20 @@ inline ClassId vst2CompatibleClassId (const char* letters, const char* pluginCod
     return result;
 }
 
+/** A class ID as a host reads it out of the plug-in's memory, in the order of its 32 hex digits. */
 inline ClassId toClassId (const char* bytes)
 {
     ClassId result {};
     std::memcpy (result.data(), bytes, result.size());
+
+   #ifdef _WIN32
+    // Windows keeps a class ID as a COM GUID: its first three fields are little-endian numbers.
+    std::swap (result[0], result[3]);
+    std::swap (result[1], result[2]);
+    std::swap (result[4], result[5]);
+    std::swap (result[6], result[7]);
+   #endif
+
     return result;
 }
 
