@@ -62,9 +62,9 @@ TEST_P (EveryCabinetAtEveryRate, PlaysWithinAFifthOfADecibelOfItsLevelAt48k)
 }
 
 INSTANTIATE_TEST_SUITE_P (ShippedResponses, EveryCabinetAtEveryRate, ::testing::Range (0, 7),
-                          [] (const ::testing::TestParamInfo<int>& info)
+                          [] (const ::testing::TestParamInfo<int>& row)
                           {
-                              return juce::String (cabinets[(size_t) info.param].name)
+                              return juce::String (cabinets[(size_t) row.param].name)
                                          .retainCharacters ("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
                                          .toStdString();
                           });
