@@ -117,7 +117,7 @@ void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     g.setColour (juce::Colour (0xFFECBE6C));
     g.setFont (juce::Font (area.getHeight() - nameHeight, juce::Font::plain));
-    g.drawFittedText (text.substring (mark + 3).trim(), area.withTrimmedTop (nameHeight).toNearestInt(),
+    g.drawFittedText (getOwnResponseWords(), area.withTrimmedTop (nameHeight).toNearestInt(),
                       juce::Justification::centred, 1, 0.8f);
 }
 

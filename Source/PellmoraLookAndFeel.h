@@ -32,7 +32,8 @@ public:
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     /** What the cabinet menu adds to a cabinet that plays the player's own response. */
-    static juce::String getOwnResponseMark()     { return juce::String::fromUTF8 (" \u2014 your response"); }
+    static juce::String getOwnResponseWords()    { return "your response"; }
+    static juce::String getOwnResponseMark()     { return juce::String::fromUTF8 (" \u2014 ") + getOwnResponseWords(); }
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;

@@ -27,8 +27,9 @@ void ResponsesMenu::addItemsTo (juce::PopupMenu& menu)
 void ResponsesMenu::addOwnResponseItemsTo (juce::PopupMenu& menu)
 {
     const auto cabIndex = getChosenCabinet();
+    const auto ownFile = getOwnResponseFile (cabIndex);
 
-    if (getOwnResponseFile (cabIndex) == juce::File())
+    if (ownFile == juce::File())
         return;
 
     const juce::String name (cabinets[(size_t) cabIndex].name);
@@ -38,7 +39,7 @@ void ResponsesMenu::addOwnResponseItemsTo (juce::PopupMenu& menu)
     menu.addItem ("Use your own response for " + name + alsoChanges + juce::String::fromUTF8 ("\u2026"),
                   [this, cabIndex] { chooseOwnResponse (cabIndex); });
 
-    if (getOwnResponseFile (cabIndex).existsAsFile())
+    if (ownFile.existsAsFile())
         menu.addItem ("Use the factory response for " + name, [this, cabIndex] { useFactoryResponse (cabIndex); });
 }
 
@@ -69,26 +70,20 @@ void ResponsesMenu::chooseOwnResponse (int cabIndex)
 void ResponsesMenu::useOwnResponseFile (const juce::File& file, int cabIndex)
 {
     lastFolderChosenFrom() = file.getParentDirectory();
-    const auto outcome = useOwnResponse (file, cabIndex, juce::Time::getCurrentTime());
-
-    if (outcome.used)
-        processor.reloadImpulseResponse();
-
-    report (outcome);
+    playAndReport (useOwnResponse (file, cabIndex, juce::Time::getCurrentTime()));
 }
 
 void ResponsesMenu::useFactoryResponse (int cabIndex)
 {
-    const auto outcome = ::useFactoryResponse (cabIndex, juce::Time::getCurrentTime());
+    playAndReport (::useFactoryResponse (cabIndex, juce::Time::getCurrentTime()));
+}
 
+// A file that changed in the player's folder reaches the audio thread through the usual reload.
+void ResponsesMenu::playAndReport (const OwnResponseOutcome& outcome)
+{
     if (outcome.used)
         processor.reloadImpulseResponse();
 
-    report (outcome);
-}
-
-void ResponsesMenu::report (const OwnResponseOutcome& outcome)
-{
     if (onOutcome != nullptr)
         onOutcome (outcome);
 }

@@ -58,7 +58,7 @@ private:
     // Kept while it is open: the asynchronous chooser lives as long as this object holds it.
     std::unique_ptr<juce::FileChooser> chooser;
 
-    void report (const OwnResponseOutcome& outcome);
+    void playAndReport (const OwnResponseOutcome& outcome);
 
     JUCE_DECLARE_NON_COPYABLE (ResponsesMenu)
 };

@@ -8,6 +8,8 @@
 #include "FileRenderer.h"
 #include "RenderFixtures.h"
 
+#include "../reference/ReferenceSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,35 +19,15 @@
 
 namespace
 {
-struct AmpSetting
-{
-    const char* name;
-    float ampModel, gain, bass, mid, treble, volume;
-};
-
-// Channel i of the reference file is setting i, rendered through "Studio IR"'s voicing filters
-// so only the amp stage and the filters are compared.
-constexpr AmpSetting ampSettings[] {
-    { "CleanLow",   0, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
-    { "CleanMid",   0, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
-    { "CleanHigh",  0, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
-    { "FullLow",    1, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
-    { "FullMid",    1, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
-    { "FullHigh",   1, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
-    { "HiGainLow",  2, 2.0f,  3.0f, 7.0f,  4.0f, 5.0f },
-    { "HiGainMid",  2, 5.0f,  5.0f, 5.0f,  5.0f, 7.0f },
-    { "HiGainHigh", 2, 10.0f, 10.0f, 0.0f, 10.0f, 10.0f },
-};
-
 const juce::File referenceFolder = juce::File (PELLMORA_SOURCE_FOLDER).getChildFile ("tests/reference");
 
 class AmpStageAccuracy : public ::testing::TestWithParam<int> {};
 
 TEST_P (AmpStageAccuracy, MatchesTheReferenceRenderWithinTheAccuracyRule)
 {
-    const auto& setting = ampSettings[GetParam()];
+    const auto& setting = referenceAmpSettings[GetParam()];
     const auto reference = readWav (referenceFolder.getChildFile ("amp-stage-reference.wav"));
-    ASSERT_EQ (reference.samples.getNumChannels(), (int) std::size (ampSettings));
+    ASSERT_EQ (reference.samples.getNumChannels(), (int) std::size (referenceAmpSettings));
 
     ScratchFolder scratch;
     RenderOptions options;
@@ -90,6 +72,6 @@ TEST_P (AmpStageAccuracy, MatchesTheReferenceRenderWithinTheAccuracyRule)
     EXPECT_LE (largestDifference, 1.0e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryVoice, AmpStageAccuracy, ::testing::Range (0, (int) std::size (ampSettings)),
-                          [] (const auto& index) { return std::string (ampSettings[index.param].name); });
+INSTANTIATE_TEST_SUITE_P (EveryVoice, AmpStageAccuracy, ::testing::Range (0, (int) std::size (referenceAmpSettings)),
+                          [] (const auto& index) { return std::string (referenceAmpSettings[index.param].name); });
 }

@@ -10,6 +10,8 @@
 
 #include <pluginterfaces/vst/vstspeaker.h>
 
+#include "../reference/ReferenceSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,30 +23,11 @@
 
 namespace
 {
-struct AmpSetting
-{
-    const char* name;
-    double ampModel, gain, bass, mid, treble, volume;
-};
-
-// Channel i of the reference file is setting i, through "Studio IR"'s voicing filters.
-constexpr AmpSetting ampSettings[] {
-    { "CleanLow",   0, 2.0,  3.0, 7.0,  4.0, 5.0 },
-    { "CleanMid",   0, 5.0,  5.0, 5.0,  5.0, 7.0 },
-    { "CleanHigh",  0, 10.0, 10.0, 0.0, 10.0, 10.0 },
-    { "FullLow",    1, 2.0,  3.0, 7.0,  4.0, 5.0 },
-    { "FullMid",    1, 5.0,  5.0, 5.0,  5.0, 7.0 },
-    { "FullHigh",   1, 10.0, 10.0, 0.0, 10.0, 10.0 },
-    { "HiGainLow",  2, 2.0,  3.0, 7.0,  4.0, 5.0 },
-    { "HiGainMid",  2, 5.0,  5.0, 5.0,  5.0, 7.0 },
-    { "HiGainHigh", 2, 10.0, 10.0, 0.0, 10.0, 10.0 },
-};
-
 constexpr int blockSize = 128;
 const std::filesystem::path referenceFolder = std::filesystem::path (PELLMORA_REFERENCE_FOLDER);
 
 /** The input through one mono instance, as a host plays a track: set-up, values, then blocks. */
-std::vector<float> render (const AmpSetting& setting, const std::vector<float>& input, int sampleRate)
+std::vector<float> render (const ReferenceAmpSetting& setting, const std::vector<float>& input, int sampleRate)
 {
     OpenedPlugin plugin;
     auto& component = plugin.instance.getComponent();
@@ -102,10 +85,10 @@ class ReferenceRender : public ::testing::TestWithParam<int> {};
 
 TEST_P (ReferenceRender, MatchesTheReferenceWithinOneTenThousandthRelativeRms)
 {
-    const auto& setting = ampSettings[GetParam()];
+    const auto& setting = referenceAmpSettings[GetParam()];
     const auto reference = readWavFile (referenceFolder / "amp-stage-reference.wav");
     const auto input = readWavFile (referenceFolder / "di-excerpt.wav");
-    ASSERT_EQ (reference.channels.size(), std::size (ampSettings));
+    ASSERT_EQ (reference.channels.size(), std::size (referenceAmpSettings));
     ASSERT_EQ (input.channels.size(), 1u);
 
     const auto rendered = render (setting, input.channels[0], input.sampleRate);
@@ -131,5 +114,5 @@ TEST_P (ReferenceRender, MatchesTheReferenceWithinOneTenThousandthRelativeRms)
     EXPECT_LE (relativeRms, 1.0e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P (EveryVoice, ReferenceRender, ::testing::Range (0, (int) std::size (ampSettings)),
-                          [] (const auto& index) { return std::string (ampSettings[index.param].name); });
+INSTANTIATE_TEST_SUITE_P (EveryVoice, ReferenceRender, ::testing::Range (0, (int) std::size (referenceAmpSettings)),
+                          [] (const auto& index) { return std::string (referenceAmpSettings[index.param].name); });

@@ -1,7 +1,7 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
 #include "ProcessorTestAccess.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include <cmath>
 #include <complex>

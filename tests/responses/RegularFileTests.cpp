@@ -2,7 +2,7 @@
 #include "Responses/RegularFile.h"
 #include "Responses/ResponseFiles.h"
 #include "ImpulseResponseFixtures.h"
-#include "SpecialFiles.h"
+#include "NonRegularFiles.h"
 
 #include <filesystem>
 #include <sys/resource.h>
