@@ -12,9 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <iostream>
 #include <iterator>
 
 namespace
@@ -47,29 +44,16 @@ TEST_P (AmpStageAccuracy, MatchesTheReferenceRenderWithinTheAccuracyRule)
     ASSERT_EQ (rendered.samples.getNumSamples(), reference.samples.getNumSamples());
 
     const auto* expected = reference.samples.getReadPointer (GetParam());
-    double differenceEnergy = 0.0, referenceEnergy = 0.0;
-    float largestDifference = 0.0f;
+    ReferenceDifference difference;
 
     for (int channel = 0; channel < rendered.samples.getNumChannels(); ++channel)
-    {
-        const auto* actual = rendered.samples.getReadPointer (channel);
+        difference.add (rendered.samples.getReadPointer (channel), expected, (size_t) rendered.samples.getNumSamples());
 
-        for (int i = 0; i < rendered.samples.getNumSamples(); ++i)
-        {
-            const auto difference = actual[i] - expected[i];
-            differenceEnergy += (double) difference * difference;
-            referenceEnergy += (double) expected[i] * expected[i];
-            largestDifference = std::max (largestDifference, std::abs (difference));
-        }
-    }
+    ASSERT_GT (difference.referenceEnergy, 0.0);
+    difference.print (setting.name);
 
-    ASSERT_GT (referenceEnergy, 0.0);
-    const auto relativeRms = std::sqrt (differenceEnergy / referenceEnergy);
-    std::cout << setting.name << ": relative RMS difference " << relativeRms << ", largest sample difference "
-              << largestDifference << std::endl;
-
-    EXPECT_LE (relativeRms, 1.0e-4);
-    EXPECT_LE (largestDifference, 1.0e-4f);
+    EXPECT_LE (difference.relativeRms(), 1.0e-4);
+    EXPECT_LE (difference.largestDifference, 1.0e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryVoice, AmpStageAccuracy, ::testing::Range (0, (int) std::size (referenceAmpSettings)),

@@ -15,8 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -95,23 +93,13 @@ TEST_P (ReferenceRender, MatchesTheReferenceWithinOneTenThousandthRelativeRms)
     const auto& expected = reference.channels[(size_t) GetParam()];
     ASSERT_EQ (rendered.size(), expected.size());
 
-    double differenceEnergy = 0.0, referenceEnergy = 0.0;
-    float largestDifference = 0.0f;
+    ReferenceDifference difference;
+    difference.add (rendered.data(), expected.data(), rendered.size());
 
-    for (size_t i = 0; i < rendered.size(); ++i)
-    {
-        const auto difference = rendered[i] - expected[i];
-        differenceEnergy += (double) difference * difference;
-        referenceEnergy += (double) expected[i] * expected[i];
-        largestDifference = std::max (largestDifference, std::abs (difference));
-    }
+    ASSERT_GT (difference.referenceEnergy, 0.0);
+    difference.print (setting.name);
 
-    ASSERT_GT (referenceEnergy, 0.0);
-    const auto relativeRms = std::sqrt (differenceEnergy / referenceEnergy);
-    std::cout << setting.name << ": relative RMS difference " << relativeRms << ", largest sample difference "
-              << largestDifference << std::endl;
-
-    EXPECT_LE (relativeRms, 1.0e-4);
+    EXPECT_LE (difference.relativeRms(), 1.0e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P (EveryVoice, ReferenceRender, ::testing::Range (0, (int) std::size (referenceAmpSettings)),
