@@ -5,7 +5,7 @@
 
 namespace
 {
-static_assert (cabinets.size() == numCabinets, "the \"Cab\" choice has one item per cabinet");
+static_assert (cabinets.size() == numCabChoices, "the \"Cab\" choice has one item per cabinet");
 
 // A choice's row names its items, but for "Cab": the cabinets table names the cabinets.
 juce::StringArray getChoiceNames (const ParameterDefinition& definition)

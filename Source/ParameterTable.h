@@ -47,22 +47,22 @@ inline constexpr int parameterVersionHint = 0;
 inline constexpr std::array<const char*, 3> ampModelNames { "Clean", "Full", "Hi-Gain" };
 
 // The cabinets table (Responses/Cabinets.h) names the "Cab" items; the processor gives them to
-// the choice and checks there are as many as this row's range holds.
-inline constexpr std::size_t numCabinets = 8;
+// the choice and checks there are as many as this.
+inline constexpr std::size_t numCabChoices = 8;
 
-inline constexpr float lastAmpModel = (float) (ampModelNames.size() - 1);
-inline constexpr float lastCabinet  = (float) (numCabinets - 1);
+/** The plain value of a choice's last item. */
+constexpr float lastChoiceOf (std::size_t numChoices) noexcept { return (float) (numChoices - 1); }
 
 inline constexpr std::array<ParameterDefinition, 8> parameterTable {{
-    //  ID                    name         kind                    min   max           step   default  items
-    { ParameterId::ampModel, "Amp Model", ParameterKind::choice, 0.0f, lastAmpModel, 1.0f,  0.0f,    ampModelNames.data() },
-    { ParameterId::bass,     "Bass",      ParameterKind::knob,   0.0f, 10.0f,        0.01f, 5.0f,    nullptr },
-    { ParameterId::mid,      "Mid",       ParameterKind::knob,   0.0f, 10.0f,        0.01f, 5.0f,    nullptr },
-    { ParameterId::treble,   "Treble",    ParameterKind::knob,   0.0f, 10.0f,        0.01f, 5.0f,    nullptr },
-    { ParameterId::gain,     "Gain",      ParameterKind::knob,   0.0f, 10.0f,        0.01f, 4.0f,    nullptr },
-    { ParameterId::cab,      "Cab",       ParameterKind::choice, 0.0f, lastCabinet,  1.0f,  1.0f,    nullptr },
-    { ParameterId::volume,   "Volume",    ParameterKind::knob,   0.0f, 10.0f,        0.01f, 7.0f,    nullptr },
-    { ParameterId::bypass,   "Bypass",    ParameterKind::toggle, 0.0f, 1.0f,         1.0f,  0.0f,    nullptr },
+    //  ID                    name         kind                    min   max                                 step   default  items
+    { ParameterId::ampModel, "Amp Model", ParameterKind::choice, 0.0f, lastChoiceOf (ampModelNames.size()), 1.0f,  0.0f,    ampModelNames.data() },
+    { ParameterId::bass,     "Bass",      ParameterKind::knob,   0.0f, 10.0f,                               0.01f, 5.0f,    nullptr },
+    { ParameterId::mid,      "Mid",       ParameterKind::knob,   0.0f, 10.0f,                               0.01f, 5.0f,    nullptr },
+    { ParameterId::treble,   "Treble",    ParameterKind::knob,   0.0f, 10.0f,                               0.01f, 5.0f,    nullptr },
+    { ParameterId::gain,     "Gain",      ParameterKind::knob,   0.0f, 10.0f,                               0.01f, 4.0f,    nullptr },
+    { ParameterId::cab,      "Cab",       ParameterKind::choice, 0.0f, lastChoiceOf (numCabChoices),        1.0f,  1.0f,    nullptr },
+    { ParameterId::volume,   "Volume",    ParameterKind::knob,   0.0f, 10.0f,                               0.01f, 7.0f,    nullptr },
+    { ParameterId::bypass,   "Bypass",    ParameterKind::toggle, 0.0f, 1.0f,                                1.0f,  0.0f,    nullptr },
 }};
 
 /** The row of a parameter ID, or nullptr for an ID the plug-in does not have. */
