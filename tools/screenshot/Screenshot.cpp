@@ -1,3 +1,4 @@
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "Responses/OwnResponses.h"
 
@@ -49,7 +50,7 @@ void writeOwnResponseSnapshot (const juce::File& folder)
         std::cerr << "the response was refused\n";
 
     PellmoraAudioProcessor processor;
-    auto* cab = processor.apvts.getParameter ("cab");
+    auto* cab = processor.apvts.getParameter (ParameterId::cab);
     cab->setValueNotifyingHost (cab->convertTo0to1 ((float) v30));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
