@@ -27,13 +27,10 @@ public:
     juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
-    /** A cabinet name that carries the own-response mark is drawn in the cabinet window on two
-        lines, the name first, so a narrow window never cuts the name off. */
+    /** A cabinet that plays the player's own response (marked so by the editor, see
+        LookAndFeelMarks.h) is drawn in the cabinet window on two lines, the name first, so a
+        narrow window never cuts the name off. */
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
-
-    /** What the cabinet menu adds to a cabinet that plays the player's own response. */
-    static juce::String getOwnResponseWords()    { return "your response"; }
-    static juce::String getOwnResponseMark()     { return juce::String::fromUTF8 (" \u2014 ") + getOwnResponseWords(); }
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
