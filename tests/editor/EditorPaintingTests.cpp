@@ -143,11 +143,11 @@ TEST_F (EditorTest, KnobWithoutItsPictureIsDrawnByHandWhileTheOthersKeepTheirs)
     editor->setSize (1023, 1537);
     const auto withPictures = render();
 
-    auto& gainSlider = *access.knobs()[3];
-    access.knobImages().erase (&gainSlider);
+    auto& gainSlider = *children.knobs()[3];
+    dynamic_cast<PellmoraLookAndFeel&> (editor->getLookAndFeel()).knobImages.erase (&gainSlider);
     const auto withoutGainPicture = render();
 
-    for (auto* knob : access.knobs())
+    for (auto* knob : children.knobs())
     {
         const auto area = knob->getBounds();
         const auto changed = ! differingArea (withPictures.getClippedImage (area),
@@ -175,7 +175,7 @@ TEST_F (EditorTest, ReplacementFaceplateOfAnotherSizeDrivesProportionsAndLimits)
 
     // Positions stay in the replacement picture's pixels.
     editor->setSize (800, 800);
-    EXPECT_EQ (access.knobs()[0]->getBounds(), juce::Rectangle<int> (136, 799, 166, 166));
+    EXPECT_EQ (children.knobs()[0]->getBounds(), juce::Rectangle<int> (136, 799, 166, 166));
 
     setPlainValue ("amp_model", 0.0f);
     const auto image = render();
