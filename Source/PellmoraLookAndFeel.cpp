@@ -87,6 +87,55 @@ void PellmoraLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label
 
     label.setBounds (14, 10, textWidth, juce::jmax (0, height - 20));
     label.setVisible (true);
+
+    // The name grows with the window: the box is laid out again whenever the window is resized.
+    label.setFont (getComboBoxFont (box));
+}
+
+//==============================================================================
+juce::Font PellmoraLookAndFeel::getCabinetListFont (juce::ComboBox& box)
+{
+    return juce::Font (juce::jmax (minimumMenuFontHeight, getComboBoxFont (box).getHeight()), juce::Font::plain);
+}
+
+juce::PopupMenu::Options PellmoraLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    // JUCE's menu item keeps a pixel above and below its text, and fits text of up to 1 / 1.3 of
+    // what is left: rows of this height hold the list's font whole, and the tick, sized to the
+    // row, stays in proportion with it.
+    const auto rowHeight = juce::roundToInt (getCabinetListFont (box).getHeight() * 1.3f) + 2;
+    return LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withStandardItemHeight (rowHeight);
+}
+
+juce::Font PellmoraLookAndFeel::getPopupMenuFont()
+{
+    return cabinetListFont.value_or (LookAndFeel_V4::getPopupMenuFont());
+}
+
+void PellmoraLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                        bool isHighlighted, const juce::PopupMenu::Item& item,
+                                                        const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<std::optional<juce::Font>> listFont (cabinetListFont, findCabinetListFont (options));
+    LookAndFeel_V4::drawPopupMenuItemWithOptions (g, area, isHighlighted, item, options);
+}
+
+void PellmoraLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
+                                                                int standardMenuItemHeight, int& idealWidth,
+                                                                int& idealHeight, const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<std::optional<juce::Font>> listFont (cabinetListFont, findCabinetListFont (options));
+    LookAndFeel_V4::getIdealPopupMenuItemSizeWithOptions (text, isSeparator, standardMenuItemHeight,
+                                                          idealWidth, idealHeight, options);
+}
+
+// The cabinet list is the one menu opened from a box; every other menu keeps JUCE's font.
+std::optional<juce::Font> PellmoraLookAndFeel::findCabinetListFont (const juce::PopupMenu::Options& options)
+{
+    if (auto* box = dynamic_cast<juce::ComboBox*> (options.getTargetComponent()))
+        return getCabinetListFont (*box);
+
+    return std::nullopt;
 }
 
 void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
