@@ -68,11 +68,10 @@ void writeOwnResponseSnapshot (const juce::File& folder)
         for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
             items.getItem().isTicked = items.getItem().itemID == box->getSelectedId();
 
-        menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (editor.get())
-                                                      .withTargetComponent (box)
-                                                      .withMinimumWidth (box->getWidth())
-                                                      .withMaximumNumColumns (1)
-                                                      .withItemThatMustBeVisible (box->getSelectedId()));
+        // The options the box itself opens its list with, only inside the window.
+        if (auto* label = dynamic_cast<juce::Label*> (box->getChildComponent (0)))
+            menu.showMenuAsync (editor->getLookAndFeel().getOptionsForComboBoxPopupMenu (*box, *label)
+                                                        .withParentComponent (editor.get()));
     }
 
     writeSnapshot (*editor, folder, "editor-own-response.png");
