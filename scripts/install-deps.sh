@@ -20,7 +20,7 @@ packages=(
 
 # Only needed to regenerate the committed pictures and impulse responses (tools/).
 if [ "${1:-}" = "--with-generators" ]; then
-    packages+=(librsvg2-bin imagemagick python3-numpy)
+    packages+=(librsvg2-bin imagemagick python3-numpy python3-matplotlib)
 fi
 
 # Only needed to build and check the Debian package (scripts/build-package.sh).

@@ -1,0 +1,98 @@
+#include "ResponseMeasures.h"
+#include "ShippedResponses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+
+// Every shipped response measures the way real guitar cabinets, close-miked, measure: each range
+// spans what twenty measured 1x12, 2x12 and 4x12 cabinets showed, a little narrowed where they
+// strayed. A response made from a smooth curve fails the roughness, ringing and decay rows.
+namespace
+{
+struct MeasureRange
+{
+    const char* name;
+    double ResponseMeasures::*value;
+    double low, high;
+};
+
+constexpr MeasureRange measureRanges[] {
+    { "roughness 300 Hz-5 kHz, dB",             &ResponseMeasures::roughness300To5kDb,       1.2,    2.3 },
+    { "roughness 1-6 kHz, dB",                  &ResponseMeasures::roughness1To6kDb,         1.2,    2.3 },
+    { "peaks and notches per octave, 1-6 kHz",  &ResponseMeasures::peaksAndNotchesPerOctave, 1.5,    5.0 },
+    { "time to fall 20 dB, ms",                 &ResponseMeasures::fall20DbMs,               5.0,   16.0 },
+    { "time to fall 40 dB, ms",                 &ResponseMeasures::fall40DbMs,              20.0,   90.0 },
+    { "energy in the first 2 ms",               &ResponseMeasures::shareIn2Ms,               0.85,   0.96 },
+    { "energy in the first 10 ms",              &ResponseMeasures::shareIn10Ms,              0.97,   0.995 },
+    { "group-delay spread 200 Hz-5 kHz, ms",    &ResponseMeasures::groupDelaySpreadMs,       0.8,    3.0 },
+    { "low resonance, Hz",                      &ResponseMeasures::lowResonanceHz,         105.0,  160.0 },
+    { "slope 5-10 kHz, dB per octave",          &ResponseMeasures::slope5To10kDbPerOctave, -40.0,  -18.0 },
+    { "1/3 octave at 63 Hz, dB re flat",        &ResponseMeasures::level63HzDb,            -20.0,    0.0 },
+    { "1/3 octave at 1 kHz, dB re flat",        &ResponseMeasures::level1kHzDb,             -4.0,    4.0 },
+    { "1/3 octave at 1.6 kHz, dB re flat",      &ResponseMeasures::level1k6HzDb,            -1.0,    6.0 },
+    { "1/3 octave at 2.5 kHz, dB re flat",      &ResponseMeasures::level2k5HzDb,             6.0,   11.0 },
+    { "1/3 octave at 4 kHz, dB re flat",        &ResponseMeasures::level4kHzDb,              3.0,    9.0 },
+    { "1/3 octave at 6.3 kHz, dB re flat",      &ResponseMeasures::level6k3HzDb,            -8.0,    3.0 },
+};
+
+juce::AudioBuffer<float> shippedSamples (const char* fileName)
+{
+    auto shipped = readShippedResponse (fileName);
+    EXPECT_NE (shipped.reader, nullptr) << fileName;
+    return shipped.samples;
+}
+}
+
+class ShippedResponseMeasures : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P (ShippedResponseMeasures, FallWithinTheRangesOfMeasuredCabinets)
+{
+    const auto samples = shippedSamples (GetParam());
+    ASSERT_GT (samples.getNumSamples(), 0);
+    const auto measures = measureResponse (samples);
+
+    for (const auto& range : measureRanges)
+    {
+        const auto value = measures.*range.value;
+        std::cout << std::left << std::setw (40) << range.name << std::setprecision (4) << value << std::endl;
+        EXPECT_GE (value, range.low) << range.name;
+        EXPECT_LE (value, range.high) << range.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Shipped, ShippedResponseMeasures, ::testing::ValuesIn (shippedResponseFiles),
+                          [] (const auto& instance) { return testNameOf (instance.param); });
+
+// Two cabinets that measured alike would be one cabinet twice: every two curves differ by at
+// least 0.8 dB RMS (1/6-octave, 100 Hz-8 kHz, their overall levels aside).
+TEST (ShippedResponses, EveryTwoSoundApart)
+{
+    std::vector<std::vector<double>> curves;
+
+    for (const auto* file : shippedResponseFiles)
+        curves.push_back (smoothedCurveDb (shippedSamples (file), 100.0, 8000.0, 6.0));
+
+    for (size_t a = 0; a < curves.size(); ++a)
+    {
+        for (size_t b = a + 1; b < curves.size(); ++b)
+        {
+            double sum = 0.0, sumOfSquares = 0.0;
+
+            for (size_t i = 0; i < curves[a].size(); ++i)
+            {
+                const auto difference = curves[a][i] - curves[b][i];
+                sum += difference;
+                sumOfSquares += difference * difference;
+            }
+
+            const auto count = (double) curves[a].size();
+            EXPECT_GT (std::sqrt (sumOfSquares / count - (sum / count) * (sum / count)), 0.8)
+                << shippedResponseFiles[a] << " / " << shippedResponseFiles[b];
+        }
+    }
+}
