@@ -305,10 +305,11 @@ void PellmoraAudioProcessorEditor::updateCabinetMarks()
     // selection is read before the texts change and set again after, which shows the new text.
     const auto selectedId = cabBox.getSelectedId();
     const auto names = getCabinetNames();
+    const auto processingRate = audioProcessor.getSampleRate();
 
     for (int cabIndex = 0; cabIndex < names.size(); ++cabIndex)
-        cabBox.changeItemText (cabIndex + 1, hasOwnResponse (cabIndex) ? names[cabIndex] + PellmoraLookAndFeel::getOwnResponseMark()
-                                                                        : names[cabIndex]);
+        cabBox.changeItemText (cabIndex + 1, hasOwnResponse (cabIndex, processingRate) ? names[cabIndex] + PellmoraLookAndFeel::getOwnResponseMark()
+                                                                                       : names[cabIndex]);
 
     cabBox.setSelectedId (selectedId, juce::dontSendNotification);
 }
