@@ -5,7 +5,6 @@
 #include "Responses/Cabinets.h"
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
-#include "Responses/ResponseFiles.h"
 #include "StateText.h"
 
 #include <cmath>
@@ -187,11 +186,6 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 }
 
 //==============================================================================
-juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
-{
-    return findCabinetResponseFiles (cabIndex)[0];
-}
-
 void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
 {
     lastCabIndex = cabIndex;

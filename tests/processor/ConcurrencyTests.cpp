@@ -1,5 +1,4 @@
 #include "EditorTestAccess.h"
-#include "ProcessorTestAccess.h"
 #include "ImpulseResponseFixtures.h"
 #include "SampleChecks.h"
 
@@ -145,7 +144,7 @@ protected:
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             processAudioBlock();
-            PellmoraAudioProcessorTestAccess { processor }.forwardAudioThreadRequests();
+            processor.forwardAudioThreadRequests();
             processor.handleUpdateNowIfNeeded();
             processAudioBlock();
 

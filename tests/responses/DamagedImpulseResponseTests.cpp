@@ -1,7 +1,7 @@
 #include "Responses/ImpulseResponseFile.h"
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
+#include "MessageThreadWork.h"
 #include "SampleChecks.h"
 
 #include <cstring>
@@ -314,7 +314,6 @@ class ProcessorWithDamagedFile : public DamagedHeader
 {
 protected:
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
 };
 
 TEST_P (ProcessorWithDamagedFile, SoundsThroughTheVoicingFiltersAsIfTheFileWereMissing)
@@ -325,7 +324,7 @@ TEST_P (ProcessorWithDamagedFile, SoundsThroughTheVoicingFiltersAsIfTheFileWereM
 
     processor.prepareToPlay (48000.0, blockSize);
 
-    EXPECT_FALSE (access.irLoaded());
+    EXPECT_FALSE (processor.isImpulseResponseActive());
     const auto output = processNoise (processor, 20);
     ASSERT_TRUE (allFinite (output));
 
@@ -339,17 +338,16 @@ TEST_P (ProcessorWithDamagedFile, CabinetChangeKeepsThePreviousResponse)
     writeWav (fileOf (2), makeTestResponse (2, 300));
     setPlainValue (processor, "cab", 2.0f);
     processor.prepareToPlay (48000.0, blockSize);
-    ASSERT_TRUE (access.irLoaded());
+    ASSERT_TRUE (processor.isImpulseResponseActive());
 
     writeFixture (fileOf (0));
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
 
-    EXPECT_FALSE (access.irReady().load());
+    EXPECT_FALSE (processor.isImpulseResponseWaiting());
     EXPECT_TRUE (allFinite (processNoise (processor, 20)));
-    EXPECT_EQ (access.loadedIRPath(), fileOf (2).getFullPathName());
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (2).getFullPathName());
 }
 
 // The player's own folder is searched first; a file there that is refused lets the next folder's
@@ -367,13 +365,14 @@ TEST_P (ProcessorWithDamagedFile, InThePlayersFolderIsPassedOverAsIfItWereMissin
 
     setPlainValue (processor, "cab", 0.0f);
     processor.prepareToPlay (48000.0, blockSize);
-    EXPECT_EQ (access.loadedIRPath(), fileOf (0).getFullPathName());
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (0).getFullPathName());
 
     setPlainValue (processor, "cab", 2.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
-    EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
+    runMessageThreadWork (processor);
+    ASSERT_TRUE (processor.isImpulseResponseWaiting());
+    processNoise (processor, 1);
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (2).getFullPathName());
 }
 
 std::vector<HeaderCase> unreadableWavCases()
@@ -408,7 +407,6 @@ class ResponseAtProcessingRate : public ScratchImpulseResponseFolder,
 {
 protected:
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
 };
 
 TEST_P (ResponseAtProcessingRate, LoadsOnlyWhatFitsThroughPreparationAndTheLoader)
@@ -418,21 +416,19 @@ TEST_P (ResponseAtProcessingRate, LoadsOnlyWhatFitsThroughPreparationAndTheLoade
 
     setPlainValue (processor, "cab", 0.0f);
     processor.prepareToPlay (sampleRate, blockSize);
-    EXPECT_EQ (access.irLoaded(), loaded);
+    EXPECT_EQ (processor.isImpulseResponseActive(), loaded);
 
     setPlainValue (processor, "cab", 7.0f);   // no file: nothing loaded
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
     processNoise (processor, 1);
-    ASSERT_FALSE (access.irLoaded());
+    ASSERT_FALSE (processor.isImpulseResponseActive());
 
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
     EXPECT_TRUE (allFinite (processNoise (processor, 2)));
-    EXPECT_EQ (access.irLoaded(), loaded);
+    EXPECT_EQ (processor.isImpulseResponseActive(), loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ResponseAtProcessingRate,
