@@ -1,17 +1,10 @@
 #include "PellmoraLookAndFeel.h"
 
+#include "Editor/LookAndFeelMarks.h"
+#include "Editor/Palette.h"
+
 namespace
 {
-const juce::Colour comboTextColour { 0xFFECF2F8 };
-
-// The footswitch and the amp click areas lie over their pictures on the faceplate: drawing
-// anything for them would cover the very pictures they stand for.
-bool isInvisibleButton (const juce::Component& button)
-{
-    const auto& id = button.getComponentID();
-    return id == "bypass" || id.startsWith ("hit-");
-}
-
 void drawHandMadeKnob (juce::Graphics& g, juce::Rectangle<float> area, float angle)
 {
     const auto bounds = area.reduced (4.0f);
@@ -19,16 +12,16 @@ void drawHandMadeKnob (juce::Graphics& g, juce::Rectangle<float> area, float ang
     const auto cx = bounds.getCentreX();
     const auto cy = bounds.getCentreY();
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF363A40), cx - 0.3f * r, cy - 0.5f * r,
-                                             juce::Colour (0xFF141619), cx, cy + r, true));
+    g.setGradientFill (juce::ColourGradient (Palette::knobHighlight, cx - 0.3f * r, cy - 0.5f * r,
+                                             Palette::knobShadow, cx, cy + r, true));
     g.fillEllipse (bounds);
 
-    g.setColour (juce::Colour (0x8C000000));
+    g.setColour (Palette::knobRim);
     g.drawEllipse (bounds, 1.0f);
 
     juce::Path pointer;
     pointer.addRoundedRectangle (-1.2f, 0.22f * r - r, 2.4f, 0.42f * r, 1.2f, 1.2f, true, true, true, true);
-    g.setColour (juce::Colour (0xF5FFFFFF));
+    g.setColour (Palette::knobPointer);
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (cx, cy));
 }
 } // namespace
@@ -36,11 +29,11 @@ void drawHandMadeKnob (juce::Graphics& g, juce::Rectangle<float> area, float ang
 //==============================================================================
 PellmoraLookAndFeel::PellmoraLookAndFeel()
 {
-    setColour (juce::ComboBox::backgroundColourId, juce::Colour (0xFF222932));
-    setColour (juce::ComboBox::outlineColourId, juce::Colour (0x46F0F0F0));
-    setColour (juce::ComboBox::textColourId, juce::Colour (0xFFEBF1F7));
-    setColour (juce::PopupMenu::backgroundColourId, juce::Colour (0xFF1A1F25));
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, juce::Colour (0xFF4C5F75));
+    setColour (juce::ComboBox::backgroundColourId, Palette::boxBackground);
+    setColour (juce::ComboBox::outlineColourId, Palette::boxOutline);
+    setColour (juce::ComboBox::textColourId, Palette::boxText);
+    setColour (juce::PopupMenu::backgroundColourId, Palette::menuBackground);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, Palette::menuHighlight);
 }
 
 //==============================================================================
@@ -79,7 +72,7 @@ juce::Label* PellmoraLookAndFeel::createComboBoxTextBox (juce::ComboBox& box)
     label->setInterceptsMouseClicks (false, false);   // clicks on the text must open the menu
     label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
     label->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
-    label->setColour (juce::Label::textColourId, comboTextColour);
+    label->setColour (juce::Label::textColourId, Palette::cabinetText);
     return label;
 }
 
@@ -94,14 +87,63 @@ void PellmoraLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label
 
     label.setBounds (14, 10, textWidth, juce::jmax (0, height - 20));
     label.setVisible (true);
+
+    // The name grows with the window: the box is laid out again whenever the window is resized.
+    label.setFont (getComboBoxFont (box));
+}
+
+//==============================================================================
+juce::Font PellmoraLookAndFeel::getCabinetListFont (juce::ComboBox& box)
+{
+    return juce::Font (juce::jmax (minimumMenuFontHeight, getComboBoxFont (box).getHeight()), juce::Font::plain);
+}
+
+juce::PopupMenu::Options PellmoraLookAndFeel::getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label)
+{
+    // JUCE's menu item keeps a pixel above and below its text, and fits text of up to 1 / 1.3 of
+    // what is left: rows of this height hold the list's font whole, and the tick, sized to the
+    // row, stays in proportion with it.
+    const auto rowHeight = juce::roundToInt (getCabinetListFont (box).getHeight() * 1.3f) + 2;
+    return LookAndFeel_V4::getOptionsForComboBoxPopupMenu (box, label).withStandardItemHeight (rowHeight);
+}
+
+juce::Font PellmoraLookAndFeel::getPopupMenuFont()
+{
+    return cabinetListFont.value_or (LookAndFeel_V4::getPopupMenuFont());
+}
+
+void PellmoraLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                        bool isHighlighted, const juce::PopupMenu::Item& item,
+                                                        const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<std::optional<juce::Font>> listFont (cabinetListFont, findCabinetListFont (options));
+    LookAndFeel_V4::drawPopupMenuItemWithOptions (g, area, isHighlighted, item, options);
+}
+
+void PellmoraLookAndFeel::getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator,
+                                                                int standardMenuItemHeight, int& idealWidth,
+                                                                int& idealHeight, const juce::PopupMenu::Options& options)
+{
+    const juce::ScopedValueSetter<std::optional<juce::Font>> listFont (cabinetListFont, findCabinetListFont (options));
+    LookAndFeel_V4::getIdealPopupMenuItemSizeWithOptions (text, isSeparator, standardMenuItemHeight,
+                                                          idealWidth, idealHeight, options);
+}
+
+// The cabinet list is the one menu opened from a box; every other menu keeps JUCE's font.
+std::optional<juce::Font> PellmoraLookAndFeel::findCabinetListFont (const juce::PopupMenu::Options& options)
+{
+    if (auto* box = dynamic_cast<juce::ComboBox*> (options.getTargetComponent()))
+        return getCabinetListFont (*box);
+
+    return std::nullopt;
 }
 
 void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
-    const auto text = label.getText();
-    const auto mark = text.indexOf (getOwnResponseMark());
+    const auto* box = dynamic_cast<juce::ComboBox*> (label.getParentComponent());
+    const auto cabinetName = box != nullptr && ! label.isBeingEdited() ? getMarkedCabinetShown (*box) : juce::String();
 
-    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || mark < 0 || label.isBeingEdited())
+    if (cabinetName.isEmpty())
     {
         LookAndFeel_V4::drawLabel (g, label);
         return;
@@ -113,9 +155,9 @@ void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     g.setColour (label.findColour (juce::Label::textColourId));
     g.setFont (font.withHeight (juce::jmin (font.getHeight(), nameHeight)));
-    g.drawFittedText (text.substring (0, mark), area.withHeight (nameHeight).toNearestInt(), juce::Justification::centred, 1, 0.8f);
+    g.drawFittedText (cabinetName, area.withHeight (nameHeight).toNearestInt(), juce::Justification::centred, 1, 0.8f);
 
-    g.setColour (juce::Colour (0xFFECBE6C));
+    g.setColour (Palette::amber);
     g.setFont (juce::Font (area.getHeight() - nameHeight, juce::Font::plain));
     g.drawFittedText (getOwnResponseWords(), area.withTrimmedTop (nameHeight).toNearestInt(),
                       juce::Justification::centred, 1, 0.8f);

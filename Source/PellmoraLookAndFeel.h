@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <optional>
 
 //==============================================================================
 /** The pedal's controls on top of the faceplate picture: knobs are turned knob pictures,
@@ -27,13 +28,24 @@ public:
     juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
-    /** A cabinet name that carries the own-response mark is drawn in the cabinet window on two
-        lines, the name first, so a narrow window never cuts the name off. */
-    void drawLabel (juce::Graphics& g, juce::Label& label) override;
+    /** The opened cabinet list follows the box: its text is the size of the name in the box (never
+        smaller than a menu's own), its rows and ticks are sized to that text. Other menus keep
+        JUCE's menu font. */
+    juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
+    juce::Font getPopupMenuFont() override;
+    void drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area, bool isHighlighted,
+                                       const juce::PopupMenu::Item& item, const juce::PopupMenu::Options& options) override;
+    void getIdealPopupMenuItemSizeWithOptions (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                               int& idealWidth, int& idealHeight,
+                                               const juce::PopupMenu::Options& options) override;
 
-    /** What the cabinet menu adds to a cabinet that plays the player's own response. */
-    static juce::String getOwnResponseWords()    { return "your response"; }
-    static juce::String getOwnResponseMark()     { return juce::String::fromUTF8 (" \u2014 ") + getOwnResponseWords(); }
+    /** The cabinet list's font for a box of this size. */
+    juce::Font getCabinetListFont (juce::ComboBox& box);
+
+    /** A cabinet that plays the player's own response (marked so by the editor, see
+        LookAndFeelMarks.h) is drawn in the cabinet window on two lines, the name first, so a
+        narrow window never cuts the name off. */
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
@@ -43,5 +55,14 @@ public:
     std::map<juce::Slider*, juce::Image> knobImages;
 
 private:
+    // JUCE's own menus are drawn in 17 px text cut down to fit their rows, about 16 px at the
+    // opening size; the cabinet list never gets smaller than that.
+    static constexpr float minimumMenuFontHeight = 16.0f;
+
+    // Set only while a row of the cabinet list is measured or drawn, on the message thread.
+    std::optional<juce::Font> cabinetListFont;
+
+    std::optional<juce::Font> findCabinetListFont (const juce::PopupMenu::Options& options);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraLookAndFeel)
 };

@@ -1,53 +1,16 @@
 #include "PluginEditor.h"
 
-#include "Responses/Cabinets.h"
+#include "Editor/FaceplateControls.h"
 #include "Editor/FaceplateMenu.h"
+#include "Editor/FaceplatePictures.h"
+#include "Editor/LookAndFeelMarks.h"
+#include "Editor/Palette.h"
+#include "ParameterTable.h"
+#include "Responses/Cabinets.h"
 #include "Responses/OwnResponses.h"
-#include "Responses/PluginFolders.h"
-
-#include <BinaryData.h>
 
 namespace
 {
-//==============================================================================
-// Decodes an embedded picture; when the data is missing or cannot be decoded, a replacement
-// file of the same name in the development folder stands in for it.
-juce::Image loadImageFromBinaryOrFile (const void* data, int size, const juce::String& relativePath)
-{
-    if (data != nullptr)
-    {
-        juce::MemoryInputStream stream (data, (size_t) size, false);
-
-        if (auto image = juce::ImageFileFormat::loadFrom (stream); image.isValid())
-            return image;
-    }
-
-    const auto file = getDevelopmentFolder().getChildFile (relativePath);
-    return file.existsAsFile() ? juce::ImageFileFormat::loadFrom (file) : juce::Image();
-}
-
-// The places where a replacement faceplate may lie, nearest to the developer first and the
-// bundle's own Resources folder last.
-juce::File findBackgroundImageFile()
-{
-    const juce::String name ("bg.png");
-    const auto application = juce::File::getSpecialLocation (juce::File::currentApplicationFile);
-
-    juce::Array<juce::File> candidates { getDevelopmentFolder().getChildFile (name),
-                                         juce::File::getCurrentWorkingDirectory().getChildFile (name),
-                                         application.getSiblingFile (name),
-                                         application.getParentDirectory().getChildFile ("Resources").getChildFile (name) };
-
-    if (const auto bundleResources = getOwnBundleResourcesFolder(); bundleResources != juce::File())
-        candidates.add (bundleResources.getChildFile (name));
-
-    for (const auto& candidate : candidates)
-        if (candidate.existsAsFile())
-            return candidate;
-
-    return {};
-}
-
 //==============================================================================
 struct FaceplatePlace
 {
@@ -72,30 +35,18 @@ constexpr std::array<FaceplatePlace, 10> controlPlaces { {
 constexpr int minimumWidth = 400;
 constexpr int maximumWidth = 1200;
 
-const juce::Colour windowColour { 0xFF2A2F36 };
-const juce::Colour selectedAmpColour { 0xFFECBE6C };
-const juce::Colour cabinetTextColour { 0xFFECF2F8 };
-
-// The faceplate picture is the button: the button itself must show nothing at all.
-void makeTransparent (juce::TextButton& button)
-{
-    for (auto colourID : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId,
-                           juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
-        button.setColour (colourID, juce::Colours::transparentBlack);
-}
-
 void drawFallbackPlate (juce::Graphics& g, juce::Rectangle<float> window)
 {
     const auto plate = window.reduced (14.0f);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xFF42576F), plate.getTopLeft(),
-                                             juce::Colour (0xFF223243), plate.getBottomRight(), true));
+    g.setGradientFill (juce::ColourGradient (Palette::plateTopLeft, plate.getTopLeft(),
+                                             Palette::plateBottomRight, plate.getBottomRight(), true));
     g.fillRoundedRectangle (plate, 32.0f);
 
-    g.setColour (juce::Colour (0x14FFFFFF));
+    g.setColour (Palette::plateRim);
     g.drawRoundedRectangle (plate.reduced (1.5f), 32.0f, 1.5f);
 
-    g.setColour (juce::Colour (0x26E1EAF5));
+    g.setColour (Palette::plateScratch);
     g.drawLine (42.0f, 38.0f, 186.0f, 23.0f, 1.2f);
     g.drawLine (516.0f, 700.0f, 640.0f, 712.0f, 1.0f);
 }
@@ -109,91 +60,87 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
     // Installed before any child exists, so every child inherits it.
     setLookAndFeel (&customLookAndFeel);
 
+    addBlankLabels();
+    setUpAmpButtons();
+    setUpKnobs();
+    setUpCabinetBox();
+    setUpFootswitch();
+    loadPictures();
+    listenToParameters();
+    updateResizeConstraints();
+}
+
+PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
+{
+    // Unregister first: automation must not reach an editor that is half gone.
+    audioProcessor.apvts.removeParameterListener (ParameterId::ampModel, this);
+    audioProcessor.apvts.removeParameterListener (ParameterId::bypass, this);
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+std::array<PellmoraAudioProcessorEditor::Knob, 5> PellmoraAudioProcessorEditor::getKnobs()
+{
+    return { {
+        { bassSlider, bassLabel, "BASS", ParameterId::bass, bassAttachment },
+        { midSlider, midLabel, "MID", ParameterId::mid, midAttachment },
+        { trebleSlider, trebleLabel, "TREBLE", ParameterId::treble, trebleAttachment },
+        { gainSlider, gainLabel, "GAIN", ParameterId::gain, gainAttachment },
+        { volumeSlider, volumeLabel, "VOLUME", ParameterId::volume, volumeAttachment },
+    } };
+}
+
+void PellmoraAudioProcessorEditor::addBlankLabels()
+{
     for (auto* label : { &blankLabel1, &blankLabel2, &blankLabel3 })
         addAndMakeVisible (label);
+}
 
+void PellmoraAudioProcessorEditor::setUpAmpButtons()
+{
     const std::array<juce::TextButton*, 3> ampButtons { &ampCleanButton, &ampFullButton, &ampHiGainButton };
-
-    for (auto* button : ampButtons)
-    {
-        // Which amp is selected is painted from the parameter, never kept as a button state.
-        button->setClickingTogglesState (false);
-        makeTransparent (*button);
-        button->setWantsKeyboardFocus (false);
-        addAndMakeVisible (button);
-    }
-
     const std::array<const char*, 3> ampButtonIDs { "hit-clean", "hit-full", "hit-higain" };
 
     for (int ampIndex = 0; ampIndex < (int) ampButtons.size(); ++ampIndex)
     {
         auto& button = *ampButtons[(size_t) ampIndex];
-        button.setComponentID (ampButtonIDs[(size_t) ampIndex]);
-        button.setButtonText ({});
+
+        // Which amp is selected is painted from the parameter, never kept as a button state.
+        makeInvisibleButton (button, ampButtonIDs[(size_t) ampIndex], false);
+        addAndMakeVisible (button);
+
         button.onClick = [this, ampIndex]
         {
             setAmpModel (ampIndex);
             repaint();
         };
     }
+}
 
-    struct Knob
+void PellmoraAudioProcessorEditor::setUpKnobs()
+{
+    for (const auto& knob : getKnobs())
     {
-        juce::Slider& slider;
-        juce::Label& label;
-        const char* printedName;
-        const char* parameterID;
-        std::unique_ptr<SliderAttachment>& attachment;
-        const char* pictureData;
-        int pictureSize;
-        const char* picturePath;
-    };
-
-    const std::array<Knob, 5> knobs { {
-        { bassSlider, bassLabel, "BASS", "bass", bassAttachment,
-          BinaryData::knobbass_png, BinaryData::knobbass_pngSize, "knobs/knob-bass.png" },
-        { midSlider, midLabel, "MID", "mid", midAttachment,
-          BinaryData::knobmid_png, BinaryData::knobmid_pngSize, "knobs/knob-mid.png" },
-        { trebleSlider, trebleLabel, "TREBLE", "treble", trebleAttachment,
-          BinaryData::knobtreble_png, BinaryData::knobtreble_pngSize, "knobs/knob-treble.png" },
-        { gainSlider, gainLabel, "GAIN", "gain", gainAttachment,
-          BinaryData::knobgain_png, BinaryData::knobgain_pngSize, "knobs/knob-gain.png" },
-        { volumeSlider, volumeLabel, "VOLUME", "volume", volumeAttachment,
-          BinaryData::knobvolume_png, BinaryData::knobvolume_pngSize, "knobs/knob-volume.png" },
-    } };
-
-    for (const auto& knob : knobs)
-    {
-        // A 288 degree sweep, symmetrical about 12 o'clock, that stops at both ends.
-        knob.slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-        knob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-        knob.slider.setRotaryParameters (juce::MathConstants<float>::pi * 1.2f,
-                                         juce::MathConstants<float>::pi * 2.8f, true);
-        knob.slider.setRange (0.0, 10.0, 0.01);
+        makePedalKnob (knob.slider);
         addAndMakeVisible (knob.slider);
 
         knob.label.setText (knob.printedName, juce::dontSendNotification);
         addAndMakeVisible (knob.label);
     }
 
-    for (const auto& knob : knobs)
-        knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, knob.parameterID, knob.slider);
+    for (const auto& knob : getKnobs())
+        knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.apvts, knob.parameterId, knob.slider);
+}
 
+void PellmoraAudioProcessorEditor::setUpCabinetBox()
+{
     addAndMakeVisible (cabLabel);
 
-    // Item ID = cabinet index + 1: the attachment maps the index to the item's place in the list.
-    cabBox.addItemList (getCabinetNames(), 1);
-
-    for (auto colourID : { juce::ComboBox::backgroundColourId, juce::ComboBox::outlineColourId,
-                           juce::ComboBox::arrowColourId, juce::ComboBox::buttonColourId })
-        cabBox.setColour (colourID, juce::Colours::transparentBlack);
-
-    cabBox.setColour (juce::ComboBox::textColourId, cabinetTextColour);
-    cabBox.setJustificationType (juce::Justification::centred);
+    makeCabinetBox (cabBox, getCabinetNames());
     addAndMakeVisible (cabBox);
 
     cabAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        audioProcessor.apvts, "cab", cabBox);
+        audioProcessor.apvts, ParameterId::cab, cabBox);
     updateCabinetMarks();
 
     responsesMenu.onOutcome = [this] (const OwnResponseOutcome& outcome)
@@ -201,25 +148,23 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
         notice.show (outcome.message);
         updateCabinetMarks();
     };
+}
 
-    bypassButton.setComponentID ("bypass");
-    bypassButton.setButtonText ({});
-    bypassButton.setClickingTogglesState (true);
-    bypassButton.setWantsKeyboardFocus (false);
-    makeTransparent (bypassButton);
+void PellmoraAudioProcessorEditor::setUpFootswitch()
+{
+    makeInvisibleButton (bypassButton, "bypass", true);
     addAndMakeVisible (bypassButton);
 
     bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        audioProcessor.apvts, "bypass", bypassButton);
+        audioProcessor.apvts, ParameterId::bypass, bypassButton);
 
     // The light is painted by the editor, so every change of the footswitch repaints the whole window.
     bypassButton.onStateChange = [this] { repaint(); };
+}
 
-    backgroundImage = loadImageFromBinaryOrFile (BinaryData::bg_png, BinaryData::bg_pngSize, "bg.png");
-
-    if (! backgroundImage.isValid())
-        if (const auto file = findBackgroundImageFile(); file.existsAsFile())
-            backgroundImage = juce::ImageFileFormat::loadFrom (file);
+void PellmoraAudioProcessorEditor::loadPictures()
+{
+    backgroundImage = loadFaceplatePicture();
 
     if (backgroundImage.isValid())
     {
@@ -230,27 +175,18 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
         repaint();
     }
 
-    for (const auto& knob : knobs)
-        if (auto picture = loadImageFromBinaryOrFile (knob.pictureData, knob.pictureSize, knob.picturePath);
-            picture.isValid())
+    for (const auto& knob : getKnobs())
+        if (auto picture = loadKnobPicture (knob.parameterId); picture.isValid())
             customLookAndFeel.knobImages[&knob.slider] = picture;
 
-    bypassLightImage = loadImageFromBinaryOrFile (BinaryData::bypasslight_png, BinaryData::bypasslight_pngSize,
-                                                  "knobs/bypass-light.png");
+    bypassLightImage = loadBypassLightPicture();
     bypassLightBounds = { 202.0f, 1351.0f, 35.0f, 35.0f };
-
-    audioProcessor.apvts.addParameterListener ("amp_model", this);
-    audioProcessor.apvts.addParameterListener ("bypass", this);
-
-    updateResizeConstraints();
 }
 
-PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
+void PellmoraAudioProcessorEditor::listenToParameters()
 {
-    // Unregister first: automation must not reach an editor that is half gone.
-    audioProcessor.apvts.removeParameterListener ("amp_model", this);
-    audioProcessor.apvts.removeParameterListener ("bypass", this);
-    setLookAndFeel (nullptr);
+    audioProcessor.apvts.addParameterListener (ParameterId::ampModel, this);
+    audioProcessor.apvts.addParameterListener (ParameterId::bypass, this);
 }
 
 //==============================================================================
@@ -308,8 +244,7 @@ void PellmoraAudioProcessorEditor::updateCabinetMarks()
     const auto processingRate = audioProcessor.getSampleRate();
 
     for (int cabIndex = 0; cabIndex < names.size(); ++cabIndex)
-        cabBox.changeItemText (cabIndex + 1, hasOwnResponse (cabIndex, processingRate) ? names[cabIndex] + PellmoraLookAndFeel::getOwnResponseMark()
-                                                                                       : names[cabIndex]);
+        setCabinetItemText (cabBox, cabIndex + 1, names[cabIndex], hasOwnResponse (cabIndex, processingRate));
 
     cabBox.setSelectedId (selectedId, juce::dontSendNotification);
 }
@@ -317,7 +252,7 @@ void PellmoraAudioProcessorEditor::updateCabinetMarks()
 //==============================================================================
 void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (windowColour);
+    g.fillAll (Palette::window);
 
     if (backgroundImage.isValid())
         g.drawImage (backgroundImage, getLocalBounds().toFloat());
@@ -340,18 +275,18 @@ void PellmoraAudioProcessorEditor::paintHighlights (juce::Graphics& g)
     const auto sx = (float) getWidth() / backgroundSize.width;
     const auto sy = (float) getHeight() / backgroundSize.height;
 
-    const auto model = (int) audioProcessor.apvts.getRawParameterValue ("amp_model")->load();
+    const auto model = (int) audioProcessor.apvts.getRawParameterValue (ParameterId::ampModel)->load();
 
     if (model >= 0 && model < (int) ampHitAreas.size())
     {
         const auto& area = ampHitAreas[(size_t) model];
-        g.setColour (selectedAmpColour);
+        g.setColour (Palette::amber);
         g.drawRect (juce::Rectangle<float> (area.getX() * sx, area.getY() * sy,
                                             area.getWidth() * sx, area.getHeight() * sy),
                     2.0f);
     }
 
-    const auto bypassed = audioProcessor.apvts.getRawParameterValue ("bypass")->load() > 0.5f;
+    const auto bypassed = audioProcessor.apvts.getRawParameterValue (ParameterId::bypass)->load() > 0.5f;
 
     if (bypassed || ! bypassLightImage.isValid())
         return;
@@ -424,7 +359,7 @@ void PellmoraAudioProcessorEditor::parentSizeChanged()
 //==============================================================================
 void PellmoraAudioProcessorEditor::parameterChanged (const juce::String& parameterID, float)
 {
-    if (parameterID != "amp_model" && parameterID != "bypass")
+    if (parameterID != ParameterId::ampModel && parameterID != ParameterId::bypass)
         return;
 
     // Host automation may arrive on the audio thread, which must never touch a component.
@@ -436,7 +371,7 @@ void PellmoraAudioProcessorEditor::parameterChanged (const juce::String& paramet
 
 void PellmoraAudioProcessorEditor::setAmpModel (int ampIndex)
 {
-    auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (audioProcessor.apvts.getParameter ("amp_model"));
+    auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (audioProcessor.apvts.getParameter (ParameterId::ampModel));
 
     if (parameter == nullptr)
         return;

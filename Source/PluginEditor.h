@@ -73,6 +73,29 @@ private:
         std::atomic<bool> wanted { false };
     };
 
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    // One row per knob, in the order Bass, Mid, Treble, Gain, Volume.
+    struct Knob
+    {
+        juce::Slider& slider;
+        juce::Label& label;
+        const char* printedName;
+        const char* parameterId;
+        std::unique_ptr<SliderAttachment>& attachment;
+    };
+
+    std::array<Knob, 5> getKnobs();
+
+    // The steps of construction, in the order the constructor takes them.
+    void addBlankLabels();
+    void setUpAmpButtons();
+    void setUpKnobs();
+    void setUpCabinetBox();
+    void setUpFootswitch();
+    void loadPictures();
+    void listenToParameters();
+
     void setAmpModel (int ampIndex);
     void paintHighlights (juce::Graphics& g);
     void updateCabinetMarks();
@@ -105,7 +128,6 @@ private:
     juce::TextButton bypassButton;
 
     // Declared after the controls, so each attachment is destroyed before the control it drives.
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
     std::unique_ptr<SliderAttachment> bassAttachment, midAttachment, trebleAttachment,
                                       gainAttachment, volumeAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> cabAttachment;

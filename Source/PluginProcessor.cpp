@@ -3,36 +3,13 @@
 #include "Dsp/AmpVoice.h"
 #include "Dsp/FilterCoefficients.h"
 #include "Responses/Cabinets.h"
+#include "ParameterLayout.h"
+#include "ParameterTable.h"
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
 #include "StateText.h"
 
 #include <cmath>
-
-namespace
-{
-juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
-{
-    const juce::NormalisableRange<float> knobRange { 0.0f, 10.0f, 0.01f, 1.0f };
-
-    auto knob = [&knobRange] (const char* id, const char* name, float defaultValue)
-    {
-        return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name, knobRange, defaultValue);
-    };
-
-    return {
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "amp_model", 0 }, "Amp Model",
-                                                      juce::StringArray { "Clean", "Full", "Hi-Gain" }, 0),
-        knob ("bass", "Bass", 5.0f),
-        knob ("mid", "Mid", 5.0f),
-        knob ("treble", "Treble", 5.0f),
-        knob ("gain", "Gain", 4.0f),
-        std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "cab", 0 }, "Cab", getCabinetNames(), 1),
-        knob ("volume", "Volume", 7.0f),
-        std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "bypass", 0 }, "Bypass", false),
-    };
-}
-}
 
 //==============================================================================
 PellmoraAudioProcessor::PellmoraAudioProcessor()
@@ -59,14 +36,14 @@ PellmoraAudioProcessor::~PellmoraAudioProcessor()
 }
 
 PellmoraAudioProcessor::RawParameterValues::RawParameterValues (juce::AudioProcessorValueTreeState& state)
-    : ampModel (*state.getRawParameterValue ("amp_model")),
-      bass (*state.getRawParameterValue ("bass")),
-      mid (*state.getRawParameterValue ("mid")),
-      treble (*state.getRawParameterValue ("treble")),
-      gain (*state.getRawParameterValue ("gain")),
-      cab (*state.getRawParameterValue ("cab")),
-      volume (*state.getRawParameterValue ("volume")),
-      bypass (*state.getRawParameterValue ("bypass"))
+    : ampModel (*state.getRawParameterValue (ParameterId::ampModel)),
+      bass (*state.getRawParameterValue (ParameterId::bass)),
+      mid (*state.getRawParameterValue (ParameterId::mid)),
+      treble (*state.getRawParameterValue (ParameterId::treble)),
+      gain (*state.getRawParameterValue (ParameterId::gain)),
+      cab (*state.getRawParameterValue (ParameterId::cab)),
+      volume (*state.getRawParameterValue (ParameterId::volume)),
+      bypass (*state.getRawParameterValue (ParameterId::bypass))
 {
 }
 

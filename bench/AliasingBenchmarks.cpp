@@ -4,6 +4,7 @@
 
 #include "AliasFigure.h"
 #include "Dsp/HighQualityAmpStage.h"
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +16,6 @@ constexpr int blockSize = 128;
 constexpr int studioCabinet = 7;   // "Studio IR": the voicing filters, no impulse response
 constexpr double notes[] { 329.63, 1318.51 };   // E4 and E6
 const char* const noteNames[] { "E4", "E6" };
-const char* const voiceNames[] { "Clean", "Full", "Hi-Gain" };
 
 void setParameter (PellmoraAudioProcessor& processor, const char* parameterID, float plainValue)
 {
@@ -27,9 +27,9 @@ void setParameter (PellmoraAudioProcessor& processor, const char* parameterID, f
 double renderAliasFigure (int voice, float gain, double note, AmpQuality quality)
 {
     PellmoraAudioProcessor processor;
-    setParameter (processor, "amp_model", (float) voice);
-    setParameter (processor, "gain", gain);
-    setParameter (processor, "cab", (float) studioCabinet);
+    setParameter (processor, ParameterId::ampModel, (float) voice);
+    setParameter (processor, ParameterId::gain, gain);
+    setParameter (processor, ParameterId::cab, (float) studioCabinet);
     processor.setAmpQuality (quality);
     processor.prepareToPlay (sampleRate, blockSize);
 
@@ -58,7 +58,7 @@ void aliasing (benchmark::State& state)
     for (auto _ : state)
         figure = renderAliasFigure (voice, gain, notes[noteIndex], quality);
 
-    state.SetLabel (std::string (voiceNames[voice]) + ", gain " + std::to_string ((int) gain) + ", "
+    state.SetLabel (std::string (ampModelNames[(size_t) voice]) + ", gain " + std::to_string ((int) gain) + ", "
                     + noteNames[noteIndex] + ", " + getAmpQualityName (quality).toStdString());
     state.counters["alias_dB"] = figure;
 }

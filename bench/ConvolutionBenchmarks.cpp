@@ -5,7 +5,7 @@
 #include "Dsp/CabinetConvolution.h"
 #include "Responses/Cabinets.h"
 #include "Responses/ImpulseResponseFile.h"
-#include "Responses/PluginFolders.h"
+#include "Folders/PluginFolders.h"
 
 #include <benchmark/benchmark.h>
 

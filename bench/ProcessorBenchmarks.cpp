@@ -3,6 +3,7 @@
 
 #include "Dsp/AmpVoice.h"
 #include "CabinetReadiness.h"
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 
 #include "Responses/Cabinets.h"
@@ -42,8 +43,6 @@ juce::AudioBuffer<float> makeGuitarLevelNoise (int channels, int numSamples)
     return noise;
 }
 
-const char* const voiceNames[] { "Clean", "Full", "Hi-Gain" };
-
 /** What a host does to us: the arguments of the processBlock benchmarks. */
 struct HostSetting
 {
@@ -68,8 +67,8 @@ public:
     {
         const auto layout = setting.channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
         processor.setBusesLayout ({ { layout }, { layout } });
-        setParameter (processor, "amp_model", (float) setting.voice);
-        setParameter (processor, "cab", (float) setting.cab);
+        setParameter (processor, ParameterId::ampModel, (float) setting.voice);
+        setParameter (processor, ParameterId::cab, (float) setting.cab);
 
         const auto expectsResponse = setting.cab != cabinetWithoutResponse;
 
@@ -77,7 +76,7 @@ public:
             || processor.isImpulseResponseActive() != expectsResponse)
             state.SkipWithError ("the cabinet's impulse response is not in any \"ir sounds\" folder");
 
-        state.SetLabel (std::string (voiceNames[setting.voice]) + ", " + getCabinetNames()[setting.cab].toStdString()
+        state.SetLabel (std::string (ampModelNames[(size_t) setting.voice]) + ", " + getCabinetNames()[setting.cab].toStdString()
                         + (setting.channels == 1 ? ", mono" : ", stereo"));
         state.counters["realtime_factor"] = benchmark::Counter ((double) setting.delivered / sampleRate,
                                                                 benchmark::Counter::kIsIterationInvariantRate);
@@ -339,7 +338,7 @@ void ampWaveshaper (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    state.SetLabel (std::string (voiceNames[voice]) + (vectorised ? ", vectorised tanh" : ", tanhf"));
+    state.SetLabel (std::string (ampModelNames[(size_t) voice]) + (vectorised ? ", vectorised tanh" : ", tanhf"));
 }
 
 BENCHMARK (ampWaveshaper)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->ArgNames ({ "voice", "vectorised" });
@@ -361,9 +360,9 @@ void cabinetChange (benchmark::State& state)
         state.PauseTiming();
         // A fresh processor whose convolution still runs its one-tap default.
         auto processor = std::make_unique<PellmoraAudioProcessor>();
-        setParameter (*processor, "cab", (float) cabinetWithoutResponse);
+        setParameter (*processor, ParameterId::cab, (float) cabinetWithoutResponse);
         processor->prepareToPlay (sampleRate, blockSize);
-        setParameter (*processor, "cab", (float) cabinetWithResponse);
+        setParameter (*processor, ParameterId::cab, (float) cabinetWithResponse);
         state.ResumeTiming();
 
         int blocks = 0;
@@ -394,8 +393,8 @@ BENCHMARK (cabinetChange)->Unit (benchmark::kMillisecond)->UseRealTime();
 void stateSaveAndRestore (benchmark::State& state)
 {
     PellmoraAudioProcessor processor;
-    setParameter (processor, "amp_model", 2.0f);
-    setParameter (processor, "gain", 7.5f);
+    setParameter (processor, ParameterId::ampModel, 2.0f);
+    setParameter (processor, ParameterId::gain, 7.5f);
 
     for (auto _ : state)
     {

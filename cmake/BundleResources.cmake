@@ -1,5 +1,5 @@
 # Ship the default impulse responses with every format, in the folder where the plug-in looks
-# for them last (Source/Responses/PluginFolders.cpp knows each layout):
+# for them last (Source/Folders/PluginFolders.cpp knows each layout):
 #   VST3        PELLMORA.vst3/Contents/Resources/ir sounds  (beside Contents/<arch>-linux/)
 #   LV2         PELLMORA.lv2/Resources/ir sounds            (beside PELLMORA.so)
 #   Standalone  Resources/ir sounds beside the program in the build tree; installed programs

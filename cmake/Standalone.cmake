@@ -6,4 +6,4 @@ target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/StandaloneOptionsMenu.cpp
     Source/Standalone/FactoryPresetMenu.cpp)
 target_compile_definitions (Pellmora_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
-target_include_directories (Pellmora_Standalone PRIVATE Source tools/presets)
+target_include_directories (Pellmora_Standalone PRIVATE Source)

@@ -22,7 +22,7 @@ render ()
     echo "wrote demo/out/$name.wav (preset \"$preset\")"
 }
 
-# The factory presets (tools/presets/FactoryPresets.h) play at about the same loudness.
+# The factory presets (Source/Presets/FactoryPresets.h) play at about the same loudness.
 render clean   "Clean Sparkle"
 render full    "Classic Crunch"
 render hi-gain "Singing Lead"

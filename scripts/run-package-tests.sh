@@ -71,7 +71,7 @@ xvfb-run -a "$root/tests/qtractor/plays-a-session-through-the-clap.sh" "$usr/lib
     "$root/build-tests/tools/render/pellmora-render" "$usr/share/pellmora/ir sounds"
 xvfb-run -a "$root/tests/standalone/options-menu-sets-amp-quality.sh" "$usr/bin/pellmora"
 "$root/tests/lv2/ardour-lists-presets.sh" "$usr/lib/lv2/PELLMORA.lv2" "https://marrowfieldaudio.com/plugins/pellmora" \
-    "$root/tools/presets/FactoryPresets.h"
+    "$root/Source/Presets/FactoryPresets.h"
 xvfb-run -a "$root/tests/standalone/starts-and-quits.sh" "$usr/bin/pellmora"
 xvfb-run -a "$root/tests/standalone/chooses-factory-preset.sh" "$usr/bin/pellmora" "$usr/lib/lv2/PELLMORA.lv2/manifest.ttl" \
     4 "Classic Crunch"

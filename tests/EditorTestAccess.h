@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorChildren.h"
 #include "ParameterValues.h"
 #include "PluginEditor.h"
 
@@ -8,44 +9,15 @@
 #include <array>
 #include <memory>
 
-// The editor's private parts, for tests that check its children, its pictures and the
-// faceplate size that drives its layout.
+// The editor's private parts that no public door reaches: the decoded pictures (the embedded
+// ones always decode, so their failure can only be staged here), the amp areas kept in
+// faceplate pixels, and the responses menu and notice whose words the tests read.
 struct PellmoraAudioProcessorEditorTestAccess
 {
     PellmoraAudioProcessorEditor& editor;
 
-    std::array<juce::Component*, 19> childrenInOrder()
-    {
-        auto& e = editor;
-        return { &e.blankLabel1, &e.blankLabel2, &e.blankLabel3, &e.ampCleanButton, &e.ampFullButton,
-                 &e.ampHiGainButton, &e.bassSlider, &e.bassLabel, &e.midSlider, &e.midLabel, &e.trebleSlider,
-                 &e.trebleLabel, &e.gainSlider, &e.gainLabel, &e.volumeSlider, &e.volumeLabel, &e.cabLabel,
-                 &e.cabBox, &e.bypassButton };
-    }
-
-    std::array<juce::TextButton*, 3> ampButtons()
-    {
-        return { &editor.ampCleanButton, &editor.ampFullButton, &editor.ampHiGainButton };
-    }
-
-    // In the order Bass, Mid, Treble, Gain, Volume.
-    std::array<juce::Slider*, 5> knobs()
-    {
-        return { &editor.bassSlider, &editor.midSlider, &editor.trebleSlider, &editor.gainSlider, &editor.volumeSlider };
-    }
-
-    std::array<juce::Label*, 9> labels()
-    {
-        auto& e = editor;
-        return { &e.blankLabel1, &e.blankLabel2, &e.blankLabel3, &e.bassLabel, &e.midLabel,
-                 &e.trebleLabel, &e.gainLabel, &e.volumeLabel, &e.cabLabel };
-    }
-
-    juce::ComboBox& cabBox()                { return editor.cabBox; }
-    juce::TextButton& bypassButton()        { return editor.bypassButton; }
     juce::Image& backgroundImage()          { return editor.backgroundImage; }
     juce::Image& bypassLightImage()         { return editor.bypassLightImage; }
-    auto& knobImages()                      { return editor.customLookAndFeel.knobImages; }
     auto& ampHitAreas()                     { return editor.ampHitAreas; }
     ResponsesMenu& responsesMenu()          { return editor.responsesMenu; }
     const juce::String& noticeText()        { return editor.notice.getText(); }
@@ -70,6 +42,7 @@ protected:
         dynamic_cast<PellmoraAudioProcessorEditor*> (processor.createEditor())
     };
     PellmoraAudioProcessorEditorTestAccess access { *editor };
+    EditorChildren children { *editor };
 
     juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
 

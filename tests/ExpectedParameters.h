@@ -2,7 +2,9 @@
 
 /** The eight parameters every format must show, in the order hosts list them, with their plain
     defaults. Knobs run from 0 to 10; a choice or switch has numSteps values from 0 upwards.
-    Free of JUCE, so the LV2 host test can check its own bundle against it too. */
+    Free of JUCE, so the LV2 host test can check its own bundle against it too. Written out here
+    rather than read from the plug-in's parameter table: this is what hosts rely on, held against
+    whatever the table builds. */
 struct ParameterRow
 {
     const char* id;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Responses/Cabinets.h"
-#include "Responses/PluginFolders.h"
+#include "Folders/PluginFolders.h"
 #include "WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

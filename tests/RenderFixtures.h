@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Responses/PluginFolders.h"
+#include "Folders/PluginFolders.h"
 #include "WavFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

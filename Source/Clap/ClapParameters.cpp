@@ -1,15 +1,13 @@
 #include "ClapParameters.h"
 
+#include "ParameterTable.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
 
 namespace
 {
-// The plug-in's own switch that passes the signal through untouched; hosts that merge their
-// bypass button with the plug-in's take this one.
-constexpr const char* bypassParameterId = "bypass";
-
 // The numbers JUCE's VST3 wrapper gives the same parameters, so the two formats agree.
 ClapAbi::ClapId makeStableId (const juce::RangedAudioParameter& parameter)
 {
@@ -58,8 +56,10 @@ ClapParameters::ClapParameters (juce::AudioProcessor& processor)
     {
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
         {
+            // The plug-in's own switch that passes the signal through untouched: hosts that
+            // merge their bypass button with the plug-in's take this one.
             const auto isBypass = ranged == processor.getBypassParameter()
-                                  || ranged->getParameterID() == bypassParameterId;
+                                  || ranged->getParameterID() == ParameterId::bypass;
             entries.push_back ({ ranged, makeStableId (*ranged), isBypass });
         }
     }

@@ -1,10 +1,6 @@
 #include "FaceplateNotice.h"
 
-namespace
-{
-// The amber of the selected amp's frame marks what a drop will do.
-const juce::Colour dropHintColour { 0xFFECBE6C };
-}
+#include "Palette.h"
 
 FaceplateNotice::FaceplateNotice (juce::Component& windowToRepaint)
     : window (windowToRepaint)
@@ -50,9 +46,9 @@ void FaceplateNotice::paint (juce::Graphics& g, juce::Rectangle<float> area, juc
     if (isDragHint)
     {
         // The whole window says it will take the file.
-        g.setColour (dropHintColour.withAlpha (0.18f));
+        g.setColour (Palette::amber.withAlpha (0.18f));
         g.fillRect (area);
-        g.setColour (dropHintColour);
+        g.setColour (Palette::amber);
         g.drawRect (area.reduced (3.0f * scale), 3.0f * scale);
     }
 
@@ -61,7 +57,7 @@ void FaceplateNotice::paint (juce::Graphics& g, juce::Rectangle<float> area, juc
 
     g.setColour (lookAndFeel.findColour (juce::PopupMenu::backgroundColourId));
     g.fillRoundedRectangle (panel, 8.0f * scale);
-    g.setColour (isDragHint ? dropHintColour : lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
+    g.setColour (isDragHint ? Palette::amber : lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
     g.drawRoundedRectangle (panel.reduced (1.0f), 8.0f * scale, 2.0f * scale);
 
     g.setColour (lookAndFeel.findColour (juce::ComboBox::textColourId));

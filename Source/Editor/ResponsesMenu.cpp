@@ -1,5 +1,6 @@
 #include "ResponsesMenu.h"
 
+#include "ParameterTable.h"
 #include "Responses/Cabinets.h"
 #include "Responses/ResponseFiles.h"
 
@@ -45,7 +46,7 @@ void ResponsesMenu::addOwnResponseItemsTo (juce::PopupMenu& menu)
 
 int ResponsesMenu::getChosenCabinet() const
 {
-    return (int) processor.apvts.getRawParameterValue ("cab")->load();
+    return (int) processor.apvts.getRawParameterValue (ParameterId::cab)->load();
 }
 
 juce::File ResponsesMenu::getFolderToChooseFrom()

@@ -1,7 +1,8 @@
 #include "ResponseFiles.h"
 
 #include "Cabinets.h"
-#include "PluginFolders.h"
+#include "Folders/PluginFolders.h"
+#include "Folders/SearchedFolders.h"
 #include "RegularFile.h"
 
 juce::File getUserImpulseResponseFolder()
@@ -21,26 +22,18 @@ juce::Array<juce::File> findCabinetResponseFiles (int cabIndex)
     // Only a regular file counts: existsAsFile() is true for a FIFO or a device too, and reading
     // one would wait for ever or never end. Anything else is passed over as if it were missing,
     // so the next folder's file plays.
-    const auto playersFile = getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
-    if (isRegularFile (playersFile))
-        files.add (playersFile);
-
-    juce::Array<juce::File> otherFolders { getDevelopmentFolder().getChildFile (impulseResponseFolderName),
-                                           juce::File::getCurrentWorkingDirectory().getChildFile (impulseResponseFolderName) };
-
-    const auto bundleResources = getOwnBundleResourcesFolder();
-    if (bundleResources != juce::File())
-        otherFolders.add (bundleResources.getChildFile (impulseResponseFolderName));
-
-    for (const auto& folder : otherFolders)
+    for (const auto& searched : getSearchedFolders ({ OptionalFolder::playersOwn }))
     {
-        const auto candidate = folder.getChildFile (cabinet->impulseResponseFileName);
+        const auto candidate = searched.folder.getChildFile (impulseResponseFolderName)
+                                              .getChildFile (cabinet->impulseResponseFileName);
 
-        if (isRegularFile (candidate))
-        {
-            files.add (candidate);
+        if (! isRegularFile (candidate))
+            continue;
+
+        files.add (candidate);
+
+        if (! searched.isPlayersOwn)
             break;
-        }
     }
 
     return files;

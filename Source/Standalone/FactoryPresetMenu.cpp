@@ -1,6 +1,6 @@
 #include "FactoryPresetMenu.h"
 
-#include "FactoryPresetParameters.h"
+#include "Presets/FactoryPresetParameters.h"
 
 juce::PopupMenu makeFactoryPresetMenu (juce::AudioProcessor& processor)
 {

@@ -1,5 +1,5 @@
 #include "ClapSettings.h"
-#include "Responses/PluginFolders.h"
+#include "Folders/PluginFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "EditorTestAccess.h"
+#include "Editor/LookAndFeelMarks.h"
 
 #include <thread>
 #include <vector>
@@ -10,15 +11,33 @@ constexpr std::array<const char*, 8> cabinetNames { "1x12 Vintage", "2x12 Blue",
 } // namespace
 
 //==============================================================================
+// What a child is, as the component tree shows it: its kind, with a button's ID and a label's text.
+juce::String describe (juce::Component& child)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&child))
+        return "label " + label->getText();
+    if (auto* button = dynamic_cast<juce::TextButton*> (&child))
+        return "button " + button->getComponentID();
+    if (dynamic_cast<juce::Slider*> (&child) != nullptr)
+        return "knob";
+    if (dynamic_cast<juce::ComboBox*> (&child) != nullptr)
+        return "box";
+    return "other";
+}
+
 TEST_F (EditorTest, ChildrenLieInTheirOrderWithTheResizableCornerOnTop)
 {
-    const auto expected = access.childrenInOrder();
+    const std::array<const char*, 19> expected { "label ", "label ", "label ", "button hit-clean", "button hit-full",
+                                                 "button hit-higain", "knob", "label BASS", "knob", "label MID", "knob",
+                                                 "label TREBLE", "knob", "label GAIN", "knob", "label VOLUME", "label ",
+                                                 "box", "button bypass" };
     ASSERT_EQ (editor->getNumChildComponents(), (int) expected.size() + 1);
 
     for (int i = 0; i < (int) expected.size(); ++i)
     {
-        EXPECT_EQ (editor->getChildComponent (i), expected[(size_t) i]) << "child " << i;
-        EXPECT_TRUE (expected[(size_t) i]->isVisible()) << "child " << i;
+        auto* child = editor->getChildComponent (i);
+        EXPECT_EQ (describe (*child), juce::String (expected[(size_t) i])) << "child " << i;
+        EXPECT_TRUE (child->isVisible()) << "child " << i;
     }
 
     auto* corner = editor->getChildComponent ((int) expected.size());
@@ -26,36 +45,39 @@ TEST_F (EditorTest, ChildrenLieInTheirOrderWithTheResizableCornerOnTop)
     EXPECT_TRUE (corner->isAlwaysOnTop());
 }
 
-TEST_F (EditorTest, OnlyTheFourInvisibleButtonsCarryComponentIDs)
+TEST_F (EditorTest, OnlyTheFourInvisibleButtonsCarryComponentIDsAndTheMarkOfInvisibleButtons)
 {
     const std::array<juce::String, 3> ampIDs { "hit-clean", "hit-full", "hit-higain" };
     const std::array<juce::String, 3> ampNames { "Clean", "Full", "Hi-Gain" };
 
     for (size_t i = 0; i < 3; ++i)
     {
-        auto& button = *access.ampButtons()[i];
+        auto& button = *children.ampButtons()[i];
         EXPECT_EQ (button.getComponentID(), ampIDs[i]);
         EXPECT_EQ (button.getName(), ampNames[i]);
         EXPECT_TRUE (button.getButtonText().isEmpty());
+        EXPECT_TRUE (isInvisibleButton (button));
     }
 
-    EXPECT_EQ (access.bypassButton().getComponentID(), "bypass");
-    EXPECT_TRUE (access.bypassButton().getName().isEmpty());
-    EXPECT_TRUE (access.bypassButton().getButtonText().isEmpty());
+    EXPECT_EQ (children.bypassButton().getComponentID(), "bypass");
+    EXPECT_TRUE (children.bypassButton().getName().isEmpty());
+    EXPECT_TRUE (children.bypassButton().getButtonText().isEmpty());
+    EXPECT_TRUE (isInvisibleButton (children.bypassButton()));
 
-    for (auto* child : access.childrenInOrder())
+    for (auto* child : editor->getChildren())
     {
         if (dynamic_cast<juce::Button*> (child) == nullptr)
         {
             EXPECT_TRUE (child->getComponentID().isEmpty());
+            EXPECT_FALSE (isInvisibleButton (*child));
         }
     }
 }
 
 TEST_F (EditorTest, InvisibleButtonsNeverTakeFocusAndAmpButtonsNeverToggle)
 {
-    const auto ampButtons = access.ampButtons();
-    const std::array<juce::TextButton*, 4> buttons { ampButtons[0], ampButtons[1], ampButtons[2], &access.bypassButton() };
+    const auto ampButtons = children.ampButtons();
+    const std::array<juce::TextButton*, 4> buttons { ampButtons[0], ampButtons[1], ampButtons[2], &children.bypassButton() };
 
     const auto traversal = editor->createKeyboardFocusTraverser()->getAllComponents (editor.get());
 
@@ -69,7 +91,7 @@ TEST_F (EditorTest, InvisibleButtonsNeverTakeFocusAndAmpButtonsNeverToggle)
             EXPECT_EQ (button->findColour (colourID), juce::Colours::transparentBlack);
     }
 
-    for (auto* button : access.ampButtons())
+    for (auto* button : children.ampButtons())
     {
         EXPECT_FALSE (button->getClickingTogglesState());
 
@@ -79,10 +101,10 @@ TEST_F (EditorTest, InvisibleButtonsNeverTakeFocusAndAmpButtonsNeverToggle)
 
     ASSERT_TRUE (runMessagesUntil ([&] { return plainValue ("amp_model") == 2.0f; }));
 
-    for (auto* button : access.ampButtons())
+    for (auto* button : children.ampButtons())
         EXPECT_FALSE (button->getToggleState());
 
-    EXPECT_TRUE (access.bypassButton().getClickingTogglesState());
+    EXPECT_TRUE (children.bypassButton().getClickingTogglesState());
 }
 
 //==============================================================================
@@ -100,7 +122,7 @@ class EveryKnob : public EditorTest, public ::testing::WithParamInterface<KnobCa
 TEST_P (EveryKnob, TurnsLikeAPedalKnobAndIsBoundToItsParameter)
 {
     const auto& knobCase = GetParam();
-    auto& slider = *access.knobs()[knobCase.index];
+    auto& slider = *children.knobs()[knobCase.index];
 
     EXPECT_EQ (slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
     EXPECT_EQ (slider.getTextBoxPosition(), juce::Slider::NoTextBox);
@@ -133,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P (Knobs, EveryKnob,
 //==============================================================================
 TEST_F (EditorTest, CabinetBoxListsTheCabinetsAndFollowsTheParameterBothWays)
 {
-    auto& box = access.cabBox();
+    auto& box = children.cabBox();
     const auto* cab = dynamic_cast<juce::AudioParameterChoice*> (&parameter ("cab"));
     ASSERT_NE (cab, nullptr);
     ASSERT_EQ (box.getNumItems(), (int) cabinetNames.size());
@@ -159,7 +181,7 @@ TEST_F (EditorTest, CabinetBoxListsTheCabinetsAndFollowsTheParameterBothWays)
 
 TEST_F (EditorTest, FootswitchIsBoundToBypass)
 {
-    auto& footswitch = access.bypassButton();
+    auto& footswitch = children.bypassButton();
     EXPECT_FALSE (footswitch.getToggleState());
 
     setPlainValue ("bypass", 1.0f);
@@ -198,7 +220,7 @@ TEST_P (EveryAmpClick, IsOneCompleteHostGesture)
     HostRecorder host;
     parameter ("amp_model").addListener (&host);
 
-    access.ampButtons()[(size_t) clicked]->triggerClick();
+    children.ampButtons()[(size_t) clicked]->triggerClick();
     const auto finished = runMessagesUntil ([&] { return host.events.size() >= 3; });
     parameter ("amp_model").removeListener (&host);
 

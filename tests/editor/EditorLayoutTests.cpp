@@ -63,15 +63,16 @@ TEST_P (EverySize, PutsEveryControlOnItsPlaceAndHidesTheLabels)
     const auto& layout = GetParam();
     editor->setSize (layout.width, layout.height);
 
-    const auto children = access.childrenInOrder();
-    const std::array<juce::Component*, 10> controls { children[3], children[4], children[5], children[6],
-                                                      children[8], children[10], children[12], children[14],
-                                                      children[17], children[18] };
+    std::array<juce::Component*, 10> controls {};
+    const std::array<int, 10> childIndices { 3, 4, 5, 6, 8, 10, 12, 14, 17, 18 };
+
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i] = editor->getChildComponent (childIndices[i]);
 
     for (size_t i = 0; i < controls.size(); ++i)
         EXPECT_EQ (controls[i]->getBounds(), layout.expected[i]) << "control " << i;
 
-    for (auto* label : access.labels())
+    for (auto* label : children.labels())
     {
         EXPECT_TRUE (label->getBounds().isEmpty());
         EXPECT_TRUE (label->isVisible());
@@ -88,7 +89,7 @@ TEST_F (EditorTest, LabelsCarryNoTextOfTheirOwnBeyondTheKnobNames)
     const std::array<juce::String, 9> texts { "", "", "", "BASS", "MID", "TREBLE", "GAIN", "VOLUME", "" };
 
     for (size_t i = 0; i < texts.size(); ++i)
-        EXPECT_EQ (access.labels()[i]->getText(), texts[i]);
+        EXPECT_EQ (children.labels()[i]->getText(), texts[i]);
 }
 
 //==============================================================================

@@ -143,11 +143,11 @@ TEST_F (EditorTest, KnobWithoutItsPictureIsDrawnByHandWhileTheOthersKeepTheirs)
     editor->setSize (1023, 1537);
     const auto withPictures = render();
 
-    auto& gainSlider = *access.knobs()[3];
-    access.knobImages().erase (&gainSlider);
+    auto& gainSlider = *children.knobs()[3];
+    dynamic_cast<PellmoraLookAndFeel&> (editor->getLookAndFeel()).knobImages.erase (&gainSlider);
     const auto withoutGainPicture = render();
 
-    for (auto* knob : access.knobs())
+    for (auto* knob : children.knobs())
     {
         const auto area = knob->getBounds();
         const auto changed = ! differingArea (withPictures.getClippedImage (area),
@@ -175,10 +175,124 @@ TEST_F (EditorTest, ReplacementFaceplateOfAnotherSizeDrivesProportionsAndLimits)
 
     // Positions stay in the replacement picture's pixels.
     editor->setSize (800, 800);
-    EXPECT_EQ (access.knobs()[0]->getBounds(), juce::Rectangle<int> (136, 799, 166, 166));
+    EXPECT_EQ (children.knobs()[0]->getBounds(), juce::Rectangle<int> (136, 799, 166, 166));
 
     setPlainValue ("amp_model", 0.0f);
     const auto image = render();
     EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0xFF336699));
     EXPECT_TRUE (isAmber (image, { 105, 576 }));
 }
+
+//==============================================================================
+namespace
+{
+// The rows [first, last] of the area that hold a pixel bright enough to be the menu's white text.
+struct BrightRun
+{
+    int first, last;
+    int height() const { return last - first + 1; }
+};
+
+std::vector<BrightRun> brightRuns (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::vector<BrightRun> runs;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        bool bright = false;
+
+        for (int x = area.getX(); x < area.getRight() && ! bright; ++x)
+            bright = image.getPixelAt (x, y).getPerceivedBrightness() > 0.7f;
+
+        if (! bright)
+            continue;
+
+        if (! runs.empty() && runs.back().last == y - 1)
+            runs.back().last = y;
+        else
+            runs.push_back ({ y, y });
+    }
+
+    return runs;
+}
+
+struct CabinetTextCase
+{
+    int width;
+    int lowestTextHeight, highestTextHeight;
+};
+
+void PrintTo (const CabinetTextCase& c, std::ostream* out) { *out << c.width << " wide"; }
+
+class EveryWindowWidth : public EditorTest, public ::testing::WithParamInterface<CabinetTextCase> {};
+} // namespace
+
+// The cabinet's name grows with the window: its height in the box is measured as the rows of the
+// window that change when the box is hidden. At the opening size it stays as it was (10 pixels).
+TEST_P (EveryWindowWidth, ShowsTheCabinetNameAtTheSizeOfTheBox)
+{
+    const auto& size = GetParam();
+    editor->setSize (size.width, juce::roundToInt (size.width * 1537.0 / 1023.0));
+    auto& box = children.cabBox();
+
+    const auto withName = render();
+    box.setVisible (false);
+    const auto withoutName = render();
+    box.setVisible (true);
+
+    const auto text = differingArea (withName, withoutName);
+    EXPECT_TRUE (box.getBounds().contains (text)) << text.toString();
+    EXPECT_GE (text.getHeight(), size.lowestTextHeight) << text.toString();
+    EXPECT_LE (text.getHeight(), size.highestTextHeight) << text.toString();
+}
+
+// The opened list's rows, text and tick follow the box together: measured in the list opened the
+// way the box opens it, inside the window.
+TEST_P (EveryWindowWidth, OpensTheCabinetListWithRowsTextAndTickInProportion)
+{
+    const auto& size = GetParam();
+    editor->setSize (size.width, juce::roundToInt (size.width * 1537.0 / 1023.0));
+    auto& box = children.cabBox();
+    auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+    ASSERT_NE (label, nullptr);
+
+    auto menu = *box.getRootMenu();
+    const auto selected = box.getSelectedId();
+
+    for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
+        items.getItem().isTicked = items.getItem().itemID == selected;
+
+    menu.setLookAndFeel (&editor->getLookAndFeel());
+    menu.showMenuAsync (editor->getLookAndFeel().getOptionsForComboBoxPopupMenu (box, *label)
+                                                .withParentComponent (editor.get()));
+
+    juce::Component* list = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (child->getName() == "menu" && child->isVisible())
+            list = child;
+
+    ASSERT_NE (list, nullptr);
+    const auto image = list->createComponentSnapshot (list->getLocalBounds());
+    const auto rows = brightRuns (image, image.getBounds());
+    ASSERT_EQ (rows.size(), 8u) << "one run of text per cabinet";
+
+    const auto pitch = rows[1].first - rows[0].first;
+    const auto textHeight = rows[0].height();
+    const auto tick = brightRuns (image, image.getBounds().withWidth (juce::roundToInt (0.75 * pitch)));
+    ASSERT_EQ (tick.size(), 1u) << "only the ticked row has something left of the names";
+    EXPECT_EQ (tick[0].first / pitch, selected - 1) << "the tick is on the chosen cabinet's row";
+
+    // "1x12 Vintage" reaches from the tops of its capitals to the bottom of its "g".
+    EXPECT_GE (textHeight, size.lowestTextHeight + 2);
+    EXPECT_GT (pitch, textHeight);
+    EXPECT_LT (pitch, 3 * textHeight);
+    EXPECT_GT (tick[0].height(), textHeight / 2);
+    EXPECT_LT (tick[0].height(), 2 * textHeight);
+
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+}
+
+INSTANTIATE_TEST_SUITE_P (Widths, EveryWindowWidth,
+                          ::testing::Values (CabinetTextCase { 400, 9, 11 }, CabinetTextCase { 800, 17, 21 },
+                                             CabinetTextCase { 1200, 26, 30 }));

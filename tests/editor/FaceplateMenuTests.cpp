@@ -89,7 +89,7 @@ TEST_F (EditorTest, TheMenuOpenedInsideTheWindowCoversTheSelectedAmpsFrame)
     ASSERT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 400, 601));
 
     const auto sx = 400.0f / 1023.0f, sy = 601.0f / 1537.0f;
-    const auto frame = access.ampHitAreas()[0];
+    const juce::Rectangle<float> frame { 105.0f, 465.0f, 230.0f, 222.0f };   // the Clean picture, in faceplate pixels
     // The first whole row and column of the two-pixel frame's top and left edges.
     const auto top = (int) std::ceil (frame.getY() * sy);
     const auto left = (int) std::ceil (frame.getX() * sx);

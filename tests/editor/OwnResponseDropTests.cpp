@@ -81,7 +81,7 @@ protected:
         juce::StringArray texts;
 
         for (int id = 1; id <= (int) cabinets.size(); ++id)
-            texts.add (access->cabBox().getItemText (access->cabBox().indexOfItemId (id)));
+            texts.add (EditorChildren { *editor }.cabBox().getItemText (EditorChildren { *editor }.cabBox().indexOfItemId (id)));
 
         return texts;
     }
@@ -163,11 +163,11 @@ TEST_F (OwnResponseDrop, AUsableFileIsCopiedInPlaysAtOnceAndIsMarkedForBothCabin
     EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
 
     EXPECT_EQ (cabinetItemTexts(), expectedMarks ({ modern, v30 }));
-    EXPECT_EQ (access->cabBox().getSelectedId(), v30 + 1);
+    EXPECT_EQ (EditorChildren { *editor }.cabBox().getSelectedId(), v30 + 1);
     EXPECT_EQ ((int) plainValue (processor, "cab"), v30);
 
     for (int id = 1; id <= (int) cabinets.size(); ++id)
-        EXPECT_EQ (access->cabBox().getItemId (id - 1), id);
+        EXPECT_EQ (EditorChildren { *editor }.cabBox().getItemId (id - 1), id);
 
     EXPECT_EQ (itemsOfTheFaceplateMenu(),
                juce::StringArray (juce::Array<juce::String> { "Use your own response for 4x12 V30 (also changes 4x12 Modern)" + ellipsis,
@@ -299,7 +299,7 @@ TEST_P (RefusedDrop, ChangesNothingAndSaysWhy)
     EXPECT_EQ (access->noticeText(), GetParam().message);
 
     // The message lies over the controls: across the top of the bass knob, it hides the knob.
-    const auto bassKnob = access->knobs()[0]->getBounds();
+    const auto bassKnob = EditorChildren { *editor }.knobs()[0]->getBounds();
     const juce::Point<int> onTheKnob { bassKnob.getCentreX(), bassKnob.getY() + 10 };
     const auto withMessage = editor->createComponentSnapshot (editor->getLocalBounds());
     access->hideNotice();

@@ -1,10 +1,11 @@
 #include "ClassIds.h"
-#include "FactoryPresets.h"
 #include "HostParameters.h"
 #include "MemoryStream.h"
 #include "OpenedPlugin.h"
 #include "PresetFile.h"
 #include "VstStrings.h"
+
+#include "Presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

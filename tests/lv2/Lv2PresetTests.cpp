@@ -1,5 +1,6 @@
-#include "FactoryPresets.h"
 #include "Lv2Host.h"
+
+#include "Presets/FactoryPresets.h"
 
 #include <lv2/presets/presets.h>
 #include <lv2/state/state.h>

@@ -1,4 +1,6 @@
-#include "EditorTestAccess.h"
+#include "EditorChildren.h"
+#include "ParameterValues.h"
+#include "PluginEditor.h"
 #include "ImpulseResponseFixtures.h"
 #include "SampleChecks.h"
 
@@ -110,7 +112,7 @@ protected:
     {
         if (editor != nullptr)
         {
-            PellmoraAudioProcessorEditorTestAccess { *editor }.cabBox().setSelectedId (cabIndex + 1, juce::sendNotificationSync);
+            EditorChildren { *editor }.cabBox().setSelectedId (cabIndex + 1, juce::sendNotificationSync);
             return;
         }
 

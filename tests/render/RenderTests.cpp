@@ -3,8 +3,8 @@
 #include "RenderFixtures.h"
 #include "RenderOptions.h"
 
+#include "Presets/FactoryPresets.h"
 #include "Responses/Cabinets.h"
-#include "FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

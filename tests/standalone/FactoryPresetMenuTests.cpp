@@ -1,8 +1,8 @@
-#include "FactoryPresetMenu.h"
+#include "Standalone/FactoryPresetMenu.h"
 #include "ParameterValues.h"
 #include "PluginProcessor.h"
 
-#include "FactoryPresets.h"
+#include "Presets/FactoryPresets.h"
 
 #include <gtest/gtest.h>
 

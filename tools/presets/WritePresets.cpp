@@ -1,4 +1,4 @@
-#include "FactoryPresets.h"
+#include "Presets/FactoryPresets.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -6,26 +6,6 @@
 
 namespace
 {
-struct NormalisedValue
-{
-    const char* parameterName;
-    float value;
-};
-
-// The host sees every parameter from 0 to 1: the knobs span 0 to 10, a choice's items are
-// spread evenly over the range.
-std::array<NormalisedValue, 8> getNormalisedValues (const FactoryPreset& preset)
-{
-    return { { { "Amp Model", (float) preset.ampModel / 2.0f },
-               { "Bass",      preset.bass / 10.0f },
-               { "Mid",       preset.mid / 10.0f },
-               { "Treble",    preset.treble / 10.0f },
-               { "Gain",      preset.gain / 10.0f },
-               { "Cab",       (float) preset.cab / 7.0f },
-               { "Volume",    preset.volume / 10.0f },
-               { "Bypass",    0.0f } } };
-}
-
 juce::AudioProcessorParameter& findParameter (juce::AudioPluginInstance& plugin, const juce::String& name)
 {
     for (auto* parameter : plugin.getParameters())
@@ -33,6 +13,15 @@ juce::AudioProcessorParameter& findParameter (juce::AudioPluginInstance& plugin,
             return *parameter;
 
     throw std::runtime_error ("the plug-in has no parameter named " + name.toStdString());
+}
+
+// The hosting layer shows each parameter by its name, from 0 to 1: a knob's range, or a
+// choice's items spread evenly over it.
+void setParameterAsAHostDoes (juce::AudioPluginInstance& plugin, const PresetParameterValue& presetValue)
+{
+    const auto& definition = *findParameterDefinition (presetValue.parameterID);
+    const auto normalised = (presetValue.plainValue - definition.minimum) / (definition.maximum - definition.minimum);
+    findParameter (plugin, definition.name).setValueNotifyingHost (normalised);
 }
 
 /** The preset file JUCE's VST3 hosting writes for the plug-in's current state. */
@@ -51,8 +40,8 @@ juce::MemoryBlock exportPreset (juce::AudioPluginInstance& plugin)
 
 void writePreset (juce::AudioPluginInstance& plugin, const FactoryPreset& preset, const juce::File& folder)
 {
-    for (const auto& [name, value] : getNormalisedValues (preset))
-        findParameter (plugin, name).setValueNotifyingHost (value);
+    for (const auto& presetValue : getParameterValues (preset))
+        setParameterAsAHostDoes (plugin, presetValue);
 
     // The changes reach the plug-in's audio component with the next block, as they do in a DAW.
     juce::AudioBuffer<float> buffer (2, 64);

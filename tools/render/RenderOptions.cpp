@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
-#include "FactoryPresets.h"
+#include "ParameterTable.h"
+#include "Presets/FactoryPresets.h"
 
 #include <array>
 #include <cmath>
@@ -17,14 +18,14 @@ struct ParameterOption
 };
 
 constexpr std::array<ParameterOption, 8> parameterOptions {{
-    { "--amp",    "amp_model", "VOICE", "amp voice" },
-    { "--bass",   "bass",      "0-10",  "Bass knob" },
-    { "--mid",    "mid",       "0-10",  "Mid knob" },
-    { "--treble", "treble",    "0-10",  "Treble knob" },
-    { "--gain",   "gain",      "0-10",  "Gain knob" },
-    { "--cab",    "cab",       "NAME",  "cabinet" },
-    { "--volume", "volume",    "0-10",  "Volume knob" },
-    { "--bypass", "bypass",    nullptr, "pass the audio through untouched (--no-bypass: process it)" },
+    { "--amp",    ParameterId::ampModel, "VOICE", "amp voice" },
+    { "--bass",   ParameterId::bass,     "0-10",  "Bass knob" },
+    { "--mid",    ParameterId::mid,      "0-10",  "Mid knob" },
+    { "--treble", ParameterId::treble,   "0-10",  "Treble knob" },
+    { "--gain",   ParameterId::gain,     "0-10",  "Gain knob" },
+    { "--cab",    ParameterId::cab,      "NAME",  "cabinet" },
+    { "--volume", ParameterId::volume,   "0-10",  "Volume knob" },
+    { "--bypass", ParameterId::bypass,   nullptr, "pass the audio through untouched (--no-bypass: process it)" },
 }};
 
 constexpr std::array<int, 3> supportedBitDepths { 16, 24, 32 };

@@ -1,3 +1,4 @@
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "Responses/OwnResponses.h"
 
@@ -49,7 +50,7 @@ void writeOwnResponseSnapshot (const juce::File& folder)
         std::cerr << "the response was refused\n";
 
     PellmoraAudioProcessor processor;
-    auto* cab = processor.apvts.getParameter ("cab");
+    auto* cab = processor.apvts.getParameter (ParameterId::cab);
     cab->setValueNotifyingHost (cab->convertTo0to1 ((float) v30));
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -67,11 +68,10 @@ void writeOwnResponseSnapshot (const juce::File& folder)
         for (juce::PopupMenu::MenuItemIterator items (menu); items.next();)
             items.getItem().isTicked = items.getItem().itemID == box->getSelectedId();
 
-        menu.showMenuAsync (juce::PopupMenu::Options().withParentComponent (editor.get())
-                                                      .withTargetComponent (box)
-                                                      .withMinimumWidth (box->getWidth())
-                                                      .withMaximumNumColumns (1)
-                                                      .withItemThatMustBeVisible (box->getSelectedId()));
+        // The options the box itself opens its list with, only inside the window.
+        if (auto* label = dynamic_cast<juce::Label*> (box->getChildComponent (0)))
+            menu.showMenuAsync (editor->getLookAndFeel().getOptionsForComboBoxPopupMenu (*box, *label)
+                                                        .withParentComponent (editor.get()));
     }
 
     writeSnapshot (*editor, folder, "editor-own-response.png");

@@ -1,4 +1,4 @@
-#include "Responses/PluginFolders.h"
+#include "Folders/PluginFolders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ParameterTable.h"
+
 #include <array>
 #include <cstddef>
 
@@ -12,7 +14,7 @@
     Volumes are set so the presets play at about the same loudness (the demo DI phrase comes out
     at -22 to -21 dBFS RMS through each): the Clean voice adds little gain of its own, so it needs
     more Gain and Volume than the others.
-    Headers that include this must stay free of JUCE: the VST3 and LV2 test hosts use it too. */
+    Free of JUCE, as the parameter table is: the VST3 and LV2 test hosts read it too. */
 struct FactoryPreset
 {
     const char* name;
@@ -46,14 +48,14 @@ struct PresetParameterValue
 
 /** All eight parameters of a preset, in the plug-in's parameter order, so a preset stands on
     its own whatever was set before it. */
-inline constexpr std::array<PresetParameterValue, 8> getParameterValues (const FactoryPreset& preset)
+inline constexpr std::array<PresetParameterValue, parameterTable.size()> getParameterValues (const FactoryPreset& preset)
 {
-    return { { { "amp_model", (float) preset.ampModel },
-               { "bass",      preset.bass },
-               { "mid",       preset.mid },
-               { "treble",    preset.treble },
-               { "gain",      preset.gain },
-               { "cab",       (float) preset.cab },
-               { "volume",    preset.volume },
-               { "bypass",    0.0f } } };
+    return { { { ParameterId::ampModel, (float) preset.ampModel },
+               { ParameterId::bass,     preset.bass },
+               { ParameterId::mid,      preset.mid },
+               { ParameterId::treble,   preset.treble },
+               { ParameterId::gain,     preset.gain },
+               { ParameterId::cab,      (float) preset.cab },
+               { ParameterId::volume,   preset.volume },
+               { ParameterId::bypass,   0.0f } } };
 }
