@@ -241,9 +241,10 @@ void PellmoraAudioProcessorEditor::updateCabinetMarks()
     // selection is read before the texts change and set again after, which shows the new text.
     const auto selectedId = cabBox.getSelectedId();
     const auto names = getCabinetNames();
+    const auto processingRate = audioProcessor.getSampleRate();
 
     for (int cabIndex = 0; cabIndex < names.size(); ++cabIndex)
-        setCabinetItemText (cabBox, cabIndex + 1, names[cabIndex], hasOwnResponse (cabIndex));
+        setCabinetItemText (cabBox, cabIndex + 1, names[cabIndex], hasOwnResponse (cabIndex, processingRate));
 
     cabBox.setSelectedId (selectedId, juce::dontSendNotification);
 }

@@ -7,7 +7,6 @@
 #include "ParameterTable.h"
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
-#include "Responses/ResponseFiles.h"
 #include "StateText.h"
 
 #include <cmath>
@@ -164,11 +163,6 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
 }
 
 //==============================================================================
-juce::File PellmoraAudioProcessor::findCabIRFile (int cabIndex)
-{
-    return findCabinetResponseFiles (cabIndex)[0];
-}
-
 void PellmoraAudioProcessor::loadCabinetForPreparation (int cabIndex)
 {
     lastCabIndex = cabIndex;

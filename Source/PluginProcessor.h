@@ -26,7 +26,7 @@
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
                                      public juce::AsyncUpdater,
-                                     private AudioThreadRequests::Client
+                                     public AudioThreadRequests::Client
 {
 public:
     PellmoraAudioProcessor();
@@ -85,6 +85,21 @@ public:
     const juce::String& getLoadedImpulseResponsePath() const noexcept { return cabinetResponses.getLoadedPath(); }
     const CabinetConvolution& getConvolution() const noexcept        { return convolution; }
 
+    /** Any thread: the cabinet whose response a block has asked the loader for (a change, a
+        restore, a reload) and the loader has not read yet; -1 when none is waiting. */
+    int getRequestedCabinet() const noexcept                 { return cabinetResponses.getRequestedCabinet(); }
+
+    /** Any thread: whether the loader has read a response (or found the cabinet has none) that
+        no block has taken yet. With no cabinet requested either, a cabinet change has landed. */
+    bool isImpulseResponseWaiting() const noexcept           { return cabinetResponses.isResponseWaiting(); }
+
+    //==============================================================================
+    /** What the process's request thread calls about fifty times a second: turns what the
+        audio thread has asked for into an asynchronous update on the message thread. A host or
+        tool that runs the message thread's work by itself (handleUpdateNowIfNeeded) may call
+        it first, from any thread. */
+    void forwardAudioThreadRequests() override;
+
     juce::AudioProcessorValueTreeState apvts;
 
 private:
@@ -93,7 +108,6 @@ private:
     void updateToneStack();
     void configureCompressor (int ampModel);
     void updateCabFilters (int cabIndex);
-    juce::File findCabIRFile (int cabIndex);
 
     void takeWaitingImpulseResponse();
     void loadCabinetForPreparation (int cabIndex);
@@ -143,7 +157,6 @@ private:
     juce::SharedResourcePointer<AudioThreadRequests> audioThreadRequests;
 
     void askMessageThread() noexcept { messageThreadWorkWanted.store (true); }
-    void forwardAudioThreadRequests() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessor)
 };

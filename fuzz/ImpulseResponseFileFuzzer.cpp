@@ -60,11 +60,19 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     const auto& file = fileFor (data, size);
     requireThat (file.replaceWithData (data, size), "cannot write the scratch file");
 
-    auto response = readImpulseResponseFile (file);
+    auto check = checkResponseFile (file, sampleRate);
+
+    // The window shows a reason for every file it refuses, and none for a file it plays.
+    requireThat (check.isUsable() == check.reason.isEmpty(), "a refusal without a reason, or a usable file with one");
+    requireThat (check.isUsable() == check.response.has_value(), "a usable file without its sound, or a refused one with it");
 
     // What the plug-in hands to its convolution, and nothing else.
-    if (! response.has_value() || ! fitsAtProcessingRate (*response, sampleRate))
+    auto& response = check.response;
+
+    if (! response.has_value())
         return 0;
+
+    requireThat (fitsAtProcessingRate (*response, sampleRate), "a usable response longer than the convolution is given");
 
     const auto numChannels = response->buffer->getNumChannels();
     requireThat (numChannels == 1 || numChannels == 2, "a response with neither one nor two channels");

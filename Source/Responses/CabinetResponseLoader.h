@@ -51,6 +51,14 @@ public:
     bool isResponseActive() const noexcept                { return irLoaded; }
     const juce::String& getLoadedPath() const noexcept    { return loadedIRPath; }
 
+    /** Any thread: the cabinet the audio thread has asked for and the loader has not read yet;
+        -1 when none is waiting. */
+    int getRequestedCabinet() const noexcept              { return pendingCabIndex.load(); }
+
+    /** Any thread: whether the loader has left a response, or "no response", in the mailbox
+        that the audio thread has not taken yet. */
+    bool isResponseWaiting() const noexcept               { return irReady.load(); }
+
     //==============================================================================
     /** Message thread: reads the cabinet the audio thread asked for, if any, and leaves it in
         the mailbox. A cabinet without any file leaves "no response"; when every file is refused,
@@ -62,7 +70,8 @@ public:
     bool requestReload (int cabIndex);
 
 private:
-    friend struct PellmoraAudioProcessorTestAccess;
+    // The one thing no public call can do: hold the mailbox while the audio thread tries it.
+    friend struct CabinetResponseLoaderTestAccess;
 
     void leaveInMailbox (std::unique_ptr<CabinetResponse> response, const juce::String& path, bool isEmpty);
     void freeRetiredHandOverLocked();

@@ -27,10 +27,65 @@ struct ImpulseResponseLimits
     static constexpr double maximumProcessingSamples = maximumSeconds * maximumSampleRate;
 };
 
-/** Reads a file that any of JUCE's basic formats understands. Nothing for a missing file,
-    anything but a regular file (a folder, a FIFO, a device), an unknown or empty file, a file whose header lies about its contents or breaks the
-    limits above, a response with a sample that is not a finite number, a buffer that cannot be
-    allocated, or a failed read. Never throws. */
+/** Why a file cannot give a cabinet its response. */
+enum class ResponseRefusal
+{
+    none,
+
+    // The file as a file.
+    folder,
+    missing,
+    notAnOrdinaryFile,
+    tooManyBytes,
+    notPermitted,
+    unreadable,
+
+    // Its container and header.
+    notWav,
+    damagedHeader,
+    channelCount,
+    sampleRate,
+    sampleFormat,
+    endsBeforeItsSound,
+    noSound,
+    tooLong,
+
+    // What only reading the whole sound shows.
+    damagedSound,
+    tooLongAtProcessingRate
+};
+
+/** The one check of a response file, which the loader, the cabinet menu's marks and a file the
+    player drops all go through. */
+struct ResponseFileCheck
+{
+    ResponseRefusal refusal = ResponseRefusal::none;
+
+    /** What the window says about a refused file ("Not used: 6.2 s long; a response may last
+        4 s"); empty for a usable one. */
+    juce::String reason;
+
+    /** The sound, for a usable file. */
+    std::optional<ImpulseResponse> response;
+
+    bool isUsable() const noexcept   { return refusal == ResponseRefusal::none; }
+};
+
+/** Reads the file whole, with the reader its extension names (any of JUCE's basic formats), and
+    says whether the loader plays it and, if not, why. Refused: anything but a regular file (a
+    folder, a FIFO, a device), a file past the size limit or that cannot be read, an unknown or
+    empty file, a header that lies about its contents or breaks the limits above, a sample that
+    is not a finite number, a buffer that cannot be allocated; and, when a processing rate is
+    given, a response longer at that rate than the convolution is given. Never waits on a FIFO,
+    never reads past the size limit, never throws. */
+ResponseFileCheck checkResponseFile (const juce::File& file, double processingRate = 0.0);
+
+/** The same check of a file that is to play under a cabinet's ".wav" name whatever its own name
+    says, such as one the player drops on the window: it is read as a WAV file. */
+ResponseFileCheck checkResponseFileAsWav (const juce::File& file);
+
+/** The file's response when checkResponseFile finds it usable at any processing rate up to the
+    highest a response may have. */
 std::optional<ImpulseResponse> readImpulseResponseFile (const juce::File& file);
 
 /** Whether the response, resampled to the processing rate, stays within the longest response

@@ -5,148 +5,11 @@
 #include "RegularFile.h"
 #include "ResponseFiles.h"
 
-#include <cmath>
-#include <cstring>
-#include <optional>
 #include <system_error>
 
 namespace
 {
 using Limits = ImpulseResponseLimits;
-
-/** What a WAV file's header says about the sound in it. */
-struct WavHeader
-{
-    int formatTag = 0;
-    int numChannels = 0;
-    double sampleRate = 0.0;
-    int bitsPerSample = 0;
-    juce::int64 dataBytes = -1;   // -1: no "data" chunk was found
-    bool dataRunsPastTheEnd = false;
-};
-
-enum class HeaderReading { notWav, damaged, read };
-
-// The header is walked here, chunk by chunk, with every length held against the file's size,
-// rather than handed to JUCE's WAV reader: that reader follows whatever lengths a damaged
-// header claims and can spin or allocate without end (readImpulseResponseFile guards it before
-// it ever sees a file). Only the few fields a player's reason needs are read.
-HeaderReading readWavHeader (juce::InputStream& stream, WavHeader& header)
-{
-    const auto fileSize = stream.getTotalLength();
-    char id[4];
-
-    const auto readId = [&] { return stream.read (id, 4) == 4; };
-    const auto idIs = [&] (const char* expected) { return std::memcmp (id, expected, 4) == 0; };
-
-    if (! readId() || ! idIs ("RIFF"))
-        return HeaderReading::notWav;
-
-    stream.readInt();
-
-    if (! readId() || ! idIs ("WAVE"))
-        return HeaderReading::notWav;
-
-    auto foundFormat = false;
-
-    // A real file has a handful of chunks; the bound keeps a file of empty chunks from taking long.
-    for (int chunk = 0; chunk < 4096 && stream.getPosition() + 8 <= fileSize; ++chunk)
-    {
-        if (! readId())
-            break;
-
-        const auto length = (juce::int64) (juce::uint32) stream.readInt();
-        const auto contentStart = stream.getPosition();
-
-        if (idIs ("fmt "))
-        {
-            if (length < 16 || contentStart + 16 > fileSize)
-                return HeaderReading::damaged;
-
-            header.formatTag = (juce::uint16) stream.readShort();
-            header.numChannels = (juce::uint16) stream.readShort();
-            header.sampleRate = (double) (juce::uint32) stream.readInt();
-            stream.readInt();     // bytes per second
-            stream.readShort();   // bytes per frame
-            header.bitsPerSample = (juce::uint16) stream.readShort();
-
-            // An "extensible" header names its real format in the first two bytes of its sub-format.
-            if (header.formatTag == 0xFFFE && length >= 26 && contentStart + 26 <= fileSize)
-            {
-                stream.setPosition (contentStart + 24);
-                header.formatTag = (juce::uint16) stream.readShort();
-            }
-
-            foundFormat = true;
-        }
-        else if (idIs ("data"))
-        {
-            header.dataBytes = length;
-            header.dataRunsPastTheEnd = contentStart + length > fileSize;
-            break;
-        }
-
-        if (contentStart + length > fileSize)
-            return HeaderReading::damaged;
-
-        stream.setPosition (contentStart + length + (length & 1));
-    }
-
-    return foundFormat && header.dataBytes >= 0 ? HeaderReading::read : HeaderReading::damaged;
-}
-
-juce::String withoutTrailingZeros (double value, int decimals)
-{
-    auto text = juce::String (value, decimals);
-
-    if (text.containsChar ('.'))
-        text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
-
-    return text;
-}
-
-juce::String describeRate (double rate)
-{
-    return withoutTrailingZeros (rate / 1000.0, 3) + " kHz";
-}
-
-juce::String findWhyHeaderIsRefused (const WavHeader& header)
-{
-    const auto kHz = [] (double rate) { return withoutTrailingZeros (rate / 1000.0, 3); };
-
-    if (header.numChannels < 1 || header.numChannels > (int) Limits::maximumChannels)
-        return "Not used: " + juce::String (header.numChannels) + " channels; a response may have 1 to "
-             + juce::String (Limits::maximumChannels);
-
-    if (header.sampleRate < Limits::minimumSampleRate || header.sampleRate > Limits::maximumSampleRate)
-        return "Not used: " + describeRate (header.sampleRate) + "; a response needs "
-             + kHz (Limits::minimumSampleRate) + " to " + describeRate (Limits::maximumSampleRate);
-
-    const auto bits = header.bitsPerSample;
-    const auto isFloat = header.formatTag == 3;
-    const auto isInteger = header.formatTag == 1;
-    const auto knownSize = bits == 8 || bits == 16 || bits == 24 || bits == 32;
-
-    if (! ((isInteger && knownSize) || (isFloat && bits == 32)))
-        return "Not used: " + juce::String (bits) + "-bit " + (isFloat ? "float " : "")
-             + "samples; a response needs 8, 16, 24 or 32-bit samples, or 32-bit float";
-
-    if (header.dataRunsPastTheEnd)
-        return "Not used: the file ends before its sound does";
-
-    const auto frames = header.dataBytes / ((juce::int64) header.numChannels * (bits / 8));
-
-    if (frames <= 0)
-        return "Not used: the file holds no sound";
-
-    const auto seconds = (double) frames / header.sampleRate;
-
-    if (seconds > Limits::maximumSeconds)
-        return "Not used: " + juce::String (std::ceil (seconds * 10.0) / 10.0, 1) + " s long; a response may last "
-             + withoutTrailingZeros (Limits::maximumSeconds, 1) + " s";
-
-    return {};
-}
 
 juce::String cabinetNameOf (int cabIndex)
 {
@@ -180,10 +43,10 @@ juce::File getOwnResponseFile (int cabIndex)
     return getUserImpulseResponseFolder().getChildFile (cabinet->impulseResponseFileName);
 }
 
-bool hasOwnResponse (int cabIndex)
+bool hasOwnResponse (int cabIndex, double processingRate)
 {
     const auto file = getOwnResponseFile (cabIndex);
-    return file != juce::File() && file.existsAsFile() && findWhyResponseIsRefused (file).isEmpty();
+    return file != juce::File() && file.existsAsFile() && checkResponseFile (file, processingRate).isUsable();
 }
 
 juce::String getCabinetsSharingResponse (int cabIndex)
@@ -201,39 +64,6 @@ juce::String getCabinetsSharingResponse (int cabIndex)
             others.add (other.name);
 
     return others.joinIntoString (" and ");
-}
-
-juce::String findWhyResponseIsRefused (const juce::File& file)
-{
-    if (file.isDirectory())
-        return "Not used: a folder, not a file";
-
-    if (! file.exists())
-        return "Not used: the file is no longer there";
-
-    // A pipe or a device would block the reader, or never end.
-    if (! isRegularFile (file))
-        return "Not used: not an ordinary file";
-
-    if (file.getSize() > Limits::maximumFileBytes)
-        return "Not used: " + juce::String (file.getSize() / (1 << 20)) + " MB; a response file may have "
-             + juce::String (Limits::maximumFileBytes / (1 << 20)) + " MB at most";
-
-    juce::FileInputStream stream (file);
-
-    if (! stream.openedOk())
-        return "Not used: this file cannot be read (its permissions do not allow it)";
-
-    WavHeader header;
-
-    switch (readWavHeader (stream, header))
-    {
-        case HeaderReading::notWav:    return "Not used: not a WAV file";
-        case HeaderReading::damaged:   return "Not used: the WAV file is damaged";
-        case HeaderReading::read:      break;
-    }
-
-    return findWhyHeaderIsRefused (header);
 }
 
 juce::File getReplacedResponseFile (const juce::File& ownFile, juce::Time when)
@@ -255,8 +85,9 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
     if (target == juce::File())
         return { false, "Not used: " + cabinetNameOf (cabIndex) + " has no response file" };
 
-    if (const auto reason = findWhyResponseIsRefused (source); reason.isNotEmpty())
-        return { false, reason };
+    // Checked as the WAV file it will be in the player's folder, whatever its own name.
+    if (const auto check = checkResponseFileAsWav (source); ! check.isUsable())
+        return { false, check.reason };
 
     const auto folder = target.getParentDirectory();
 
@@ -281,9 +112,9 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
     if (! incoming.replaceWithData (contents.bytes.getData(), contents.bytes.getSize()))
         return refuse ("Not used: this file cannot be copied into " + folder.getFullPathName());
 
-    // The last word is the loader's own reader, on the very bytes that will play.
-    if (! readImpulseResponseFile (incoming).has_value())
-        return refuse ("Not used: the sound in this WAV file is damaged");
+    // The last word is the loader's own check, on the very bytes that will play.
+    if (const auto check = checkResponseFile (incoming); ! check.isUsable())
+        return refuse (check.reason);
 
     if (target.existsAsFile() && ! target.copyFileTo (getReplacedResponseFile (target, now)))
         return refuse ("Not used: your earlier response could not be kept, so it was left in place");

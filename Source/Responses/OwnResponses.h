@@ -13,17 +13,12 @@
     cabinet without a response file (and an index that names no cabinet). */
 juce::File getOwnResponseFile (int cabIndex);
 
-/** Whether the cabinet plays a response of the player's: the file is there and its header is
-    within the limits every response must keep. */
-bool hasOwnResponse (int cabIndex);
+/** Whether the cabinet plays a response of the player's: the file is there and the loader plays
+    it (checkResponseFile, at the processing rate when one is given). */
+bool hasOwnResponse (int cabIndex, double processingRate = 0.0);
 
 /** The other cabinets that play the same file, by name, joined with " and "; empty when none does. */
 juce::String getCabinetsSharingResponse (int cabIndex);
-
-/** Why this file cannot be a cabinet response, in words a player understands ("Not used: 2 kHz;
-    a response needs 8 to 384 kHz"), or an empty string when its header keeps every limit.
-    Only the header is read, and only from a regular file. */
-juce::String findWhyResponseIsRefused (const juce::File& file);
 
 struct OwnResponseOutcome
 {
@@ -31,9 +26,10 @@ struct OwnResponseOutcome
     juce::String message;   // what the window shows, whether the file was used or not
 };
 
-/** Copies the file into the player's folder as the cabinet's response: checked first, written
-    under a temporary name beside its place, read back with the same reader the loader uses, and
-    renamed into place in one step. A response already there is first copied to a dated name
+/** Copies the file into the player's folder as the cabinet's response: checked first (a
+    refused file's outcome carries the check's reason), written under a temporary name beside
+    its place, checked again there the way the loader reads it, and renamed into place in one
+    step. A response already there is first copied to a dated name
     ("NAME (replaced 2026-12-17 03-12-45).wav"). An unusable file changes nothing. */
 OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce::Time now);
 

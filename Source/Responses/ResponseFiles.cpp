@@ -41,10 +41,5 @@ juce::Array<juce::File> findCabinetResponseFiles (int cabIndex)
 
 std::optional<ImpulseResponse> readResponseUsableAt (const juce::File& file, double processingRate)
 {
-    auto response = readImpulseResponseFile (file);
-
-    if (! response.has_value() || ! fitsAtProcessingRate (*response, processingRate))
-        return std::nullopt;
-
-    return response;
+    return checkResponseFile (file, processingRate).response;
 }

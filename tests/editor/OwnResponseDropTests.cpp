@@ -3,11 +3,13 @@
 
 #include "EditorTestAccess.h"
 #include "ImpulseResponseFixtures.h"
+#include "Responses/ImpulseResponseFile.h"
 #include "Responses/OwnResponses.h"
 
 #include <sys/stat.h>
 
 #include <functional>
+#include <limits>
 #include <regex>
 
 namespace
@@ -316,5 +318,77 @@ TEST_P (RefusedDrop, ChangesNothingAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, RefusedDrop, ::testing::ValuesIn (refusedFiles),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+//==============================================================================
+// A file put straight into the player's folder (a copy in a file manager, say) whose header
+// reads as a usable response: only reading the whole file shows that the loader refuses it.
+struct RefusedByTheLoader
+{
+    const char* name;
+    void (*write) (const juce::File& file);
+    const char* reason;
+};
+
+void PrintTo (const RefusedByTheLoader& refused, std::ostream* os)   { *os << refused.name; }
+
+const RefusedByTheLoader refusedByTheLoader[] {
+    // A float sample that is not a number would make every block after it NaN.
+    { "NotANumberSample", [] (const juce::File& file)
+      {
+          auto samples = makeTestResponse (1, 1500);
+          samples.setSample (0, 700, std::numeric_limits<float>::quiet_NaN());
+          writeWav (file, samples, 48000.0, 32);
+      },
+      "Not used: the sound in this WAV file is damaged" },
+    // JUCE's reader plays the last "data" chunk: after a short first one, 6.2 s of sound.
+    { "LongSecondDataChunk", [] (const juce::File& file)
+      {
+          writeWav (file, makeTestResponse (1, 1500), 48000.0, 16);
+          const auto secondChunkBytes = 297600 * 2;
+          juce::MemoryOutputStream out;
+          out << bytesOf (file);
+          out.write ("data", 4);
+          out.writeInt (secondChunkBytes);
+          out.writeRepeatedByte (0x20, (size_t) secondChunkBytes);
+          auto bytes = out.getMemoryBlock();
+          const auto riffSize = juce::ByteOrder::swapIfBigEndian ((juce::uint32) bytes.getSize() - 8);
+          bytes.copyFrom (&riffSize, 4, 4);
+          ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+      },
+      "Not used: 6.2 s long; a response may last 4 s" },
+};
+
+class PlayersFileTheLoaderRefuses : public OwnResponseDrop, public ::testing::WithParamInterface<RefusedByTheLoader> {};
+
+TEST_P (PlayersFileTheLoaderRefuses, IsNotMarkedAndTheNextFoldersResponsePlays)
+{
+    ASSERT_TRUE (player.responses.createDirectory().wasOk());
+    GetParam().write (player.fileOf (v30));
+
+    const auto check = checkResponseFile (player.fileOf (v30));
+    EXPECT_FALSE (check.isUsable());
+    EXPECT_EQ (check.reason, GetParam().reason);
+
+    processor.reloadImpulseResponse();
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (v30).getFullPathName());
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), 1200);
+
+    // A window opened now shows the marks as they are.
+    editor.reset (dynamic_cast<PellmoraAudioProcessorEditor*> (processor.createEditor()));
+    access = std::make_unique<PellmoraAudioProcessorEditorTestAccess> (PellmoraAudioProcessorEditorTestAccess { *editor });
+    EXPECT_FALSE (hasOwnResponse (v30, 48000.0));
+    EXPECT_EQ (cabinetItemTexts(), getCabinetNames());
+
+    // Dropped, the same file is refused with the same words.
+    const auto copy = dropped.getChildFile ("refused.wav");
+    ASSERT_TRUE (player.fileOf (v30).moveFileTo (copy));
+    drop (copy);
+    EXPECT_EQ (access->noticeText(), GetParam().reason);
+    EXPECT_FALSE (player.fileOf (v30).exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, PlayersFileTheLoaderRefuses, ::testing::ValuesIn (refusedByTheLoader),
                           [] (const auto& testCase) { return std::string (testCase.param.name); });
 } // namespace

@@ -1,6 +1,5 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
 #include "Editor/ResponsesMenu.h"
 
 #include <cstdlib>
@@ -27,7 +26,6 @@ protected:
 
     const ScratchUserFolder player;
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     ResponsesMenu responsesMenu { processor };
     juce::PopupMenu menu;
 };
@@ -80,7 +78,7 @@ TEST_F (ResponsesMenuItems, ReloadAsksTheLoaderForThePlayingCabinet)
     ASSERT_NE (item, nullptr);
     item->action();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), 4);
+    EXPECT_EQ (processor.getRequestedCabinet(), 4);
     EXPECT_TRUE (processor.isUpdatePending());
 }
 } // namespace

@@ -1,7 +1,6 @@
 #include "EditorChildren.h"
 #include "ParameterValues.h"
 #include "PluginEditor.h"
-#include "ProcessorTestAccess.h"
 #include "ImpulseResponseFixtures.h"
 #include "SampleChecks.h"
 
@@ -147,7 +146,7 @@ protected:
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             processAudioBlock();
-            PellmoraAudioProcessorTestAccess { processor }.forwardAudioThreadRequests();
+            processor.forwardAudioThreadRequests();
             processor.handleUpdateNowIfNeeded();
             processAudioBlock();
 

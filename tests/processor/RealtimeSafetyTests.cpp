@@ -6,7 +6,6 @@
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
 #include "RenderFixtures.h"
 
 #include "Responses/Cabinets.h"
@@ -255,7 +254,6 @@ TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing
     constexpr int hostBlockSize = 256, automationStep = 32, numHostBlocks = 200;
 
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, hostBlockSize));
 
     const auto signal = makeTestSignal (2, 48000);
@@ -294,7 +292,7 @@ TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing
         }
 
         // The message thread's turn: the loader reads the cabinet's file for the next hand-over.
-        access.forwardAudioThreadRequests();
+        processor.forwardAudioThreadRequests();
         processor.handleUpdateNowIfNeeded();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }

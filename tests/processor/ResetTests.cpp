@@ -1,6 +1,5 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +86,7 @@ TEST_P (ResetClearsEverything, SoundsLikeAFreshStartAndLeavesSilenceSilent)
         auto oneBlock = loudNoise (blockSize, 2);
         processInBlocks (played, oneBlock);
         played.handleUpdateNowIfNeeded();
-        PellmoraAudioProcessorTestAccess { played }.forwardAudioThreadRequests();
+        played.forwardAudioThreadRequests();
         played.handleUpdateNowIfNeeded();
         processInBlocks (played, oneBlock);
         ASSERT_EQ (played.getLoadedImpulseResponsePath(), fileOf (0).getFullPathName());

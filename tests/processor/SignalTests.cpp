@@ -1,5 +1,7 @@
 #include "Dsp/AmpVoice.h"
 #include "ParameterValues.h"
+#include "ImpulseResponseFixtures.h"
+#include "MessageThreadWork.h"
 #include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
@@ -192,54 +194,53 @@ INSTANTIATE_TEST_SUITE_P (Voices, EveryVoice, ::testing::Values (0, 1, 2));
 TEST (SignalChain, EmptyBlockStillTakesHandOverAndNoticesCabinetChange)
 {
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     setPlainValue (processor, "cab", (float) studioIR);
     processor.prepareToPlay (48000.0, 64);
     processor.cancelPendingUpdate();
 
-    setPlainValue (processor, "cab", 5.0f);
-    {
-        const juce::SpinLock::ScopedLockType lock (access.irHandoffLock());
-        access.pendingIRIsEmpty() = true;
-        access.irReady() = true;
-    }
+    // A reload of Studio IR leaves "no response" in the mailbox, through the real loader.
+    processor.reloadImpulseResponse();
+    processor.handleUpdateNowIfNeeded();
+    ASSERT_TRUE (processor.isImpulseResponseWaiting());
 
+    setPlainValue (processor, "cab", 5.0f);
     juce::AudioBuffer<float> empty (2, 0);
     process (processor, empty);
 
-    EXPECT_FALSE (access.irReady().load());
-    EXPECT_FALSE (access.pendingIRIsEmpty());
-    EXPECT_EQ (access.lastCabIndex().load(), 5);
-    EXPECT_EQ (access.pendingCabIndex().load(), 5);
-    EXPECT_TRUE (access.messageThreadWorkRequested());
+    EXPECT_FALSE (processor.isImpulseResponseWaiting());
+    EXPECT_EQ (processor.getRequestedCabinet(), 5);
+    EXPECT_TRUE (messageThreadWorkRequested (processor));
 }
 
 TEST (SignalChain, SameCabinetRequestsNothingUntilAStateRestore)
 {
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     setPlainValue (processor, "cab", (float) studioIR);
     processor.prepareToPlay (48000.0, 64);
 
     auto buffer = seededNoise (2, 64);
     process (processor, buffer);
-    EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    EXPECT_FALSE (access.messageThreadWorkRequested());
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    EXPECT_FALSE (messageThreadWorkRequested (processor));
 
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     processor.setStateInformation (state.getData(), (int) state.getSize());
 
     process (processor, buffer);
-    EXPECT_EQ (access.pendingCabIndex().load(), studioIR);
-    EXPECT_EQ (access.lastCabIndex().load(), studioIR);
-    EXPECT_TRUE (access.messageThreadWorkRequested());
+    EXPECT_EQ (processor.getRequestedCabinet(), studioIR);
+    EXPECT_TRUE (messageThreadWorkRequested (processor));
+
+    // Asked once: the next block sees the cabinet it asked for.
+    runMessageThreadWork (processor);
+    process (processor, buffer);
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    EXPECT_FALSE (messageThreadWorkRequested (processor));
 }
 
 TEST (SignalChain, CabinetChangeWhileBypassedIsNoticedWhenBypassEnds)
 {
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     setPlainValue (processor, "cab", (float) studioIR);
     processor.prepareToPlay (48000.0, 64);
 
@@ -247,14 +248,13 @@ TEST (SignalChain, CabinetChangeWhileBypassedIsNoticedWhenBypassEnds)
     setPlainValue (processor, "cab", 0.0f);
     auto buffer = seededNoise (2, 64);
     process (processor, buffer);
-    EXPECT_EQ (access.lastCabIndex().load(), studioIR);
-    EXPECT_FALSE (access.messageThreadWorkRequested());
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    EXPECT_FALSE (messageThreadWorkRequested (processor));
 
     setPlainValue (processor, "bypass", 0.0f);
     process (processor, buffer);
-    EXPECT_EQ (access.lastCabIndex().load(), 0);
-    EXPECT_EQ (access.pendingCabIndex().load(), 0);
-    EXPECT_TRUE (access.messageThreadWorkRequested());
+    EXPECT_EQ (processor.getRequestedCabinet(), 0);
+    EXPECT_TRUE (messageThreadWorkRequested (processor));
 }
 
 TEST (SignalChain, ResultDoesNotDependOnBlockSizes)
@@ -289,7 +289,12 @@ struct Run
 
 void PrintTo (const Run& c, std::ostream* out) { *out << c.rate << " Hz in blocks of " << c.block; }
 
-class EveryRate : public ::testing::TestWithParam<Run> {};
+// With every folder empty, each cabinet sounds through its voicing filters.
+class EveryRate : public ScratchImpulseResponseFolder, public ::testing::WithParamInterface<Run>
+{
+protected:
+    const ScratchUserFolder player;
+};
 
 TEST_P (EveryRate, NoiseStaysFiniteAndAudibleThroughEveryCabinetVoicing)
 {
@@ -298,12 +303,11 @@ TEST_P (EveryRate, NoiseStaysFiniteAndAudibleThroughEveryCabinetVoicing)
     for (int cab = 0; cab < 8; ++cab)
     {
         PellmoraAudioProcessor processor;
-        PellmoraAudioProcessorTestAccess access { processor };
         setPlainValue (processor, "amp_model", 2.0f);
         setPlainValue (processor, "treble", 10.0f);
         setPlainValue (processor, "cab", (float) cab);
         processor.prepareToPlay (rate, blockSize);
-        access.irLoaded() = false;   // the voicing filters, whatever the folders hold
+        ASSERT_FALSE (processor.isImpulseResponseActive()) << processor.getLoadedImpulseResponsePath();
 
         auto output = processInBlocks (processor, seededNoise (2, 8192), { blockSize });
 

@@ -1,6 +1,6 @@
 #include "ExpectedParameters.h"
+#include "PluginProcessor.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -237,10 +237,9 @@ class MalformedState : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P (MalformedState, LeavesParametersAsTheRulesSayAndForcesCabinetSetUp)
 {
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
     setPlainValue (processor, "gain", 6.0f);
     setPlainValue (processor, "cab", 3.0f);
-    access.lastCabIndex() = 3;
+    processor.prepareToPlay (48000.0, 64);   // set up for cabinet 3: a block asks for nothing
 
     const auto& malformed = GetParam();
     processor.setStateInformation (malformed.block.getData(), (int) malformed.block.getSize());
@@ -248,7 +247,13 @@ TEST_P (MalformedState, LeavesParametersAsTheRulesSayAndForcesCabinetSetUp)
     EXPECT_FLOAT_EQ (plainValue (processor, "gain"), malformed.expectedGain) << malformed.description;
     EXPECT_FLOAT_EQ (plainValue (processor, "cab"), malformed.expectedCab) << malformed.description;
     EXPECT_FLOAT_EQ (plainValue (processor, "bass"), 5.0f) << malformed.description;
-    EXPECT_EQ (access.lastCabIndex().load(), -1) << malformed.description;
+
+    // The cabinet is set up again, even when the state was ignored and it is still cabinet 3.
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.getRequestedCabinet(), (int) malformed.expectedCab) << malformed.description;
 }
 
 const auto validBlock = stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><PARAM id=\"cab\" value=\"6\"/>"));

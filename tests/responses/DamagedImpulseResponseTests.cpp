@@ -1,7 +1,7 @@
 #include "Responses/ImpulseResponseFile.h"
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
+#include "MessageThreadWork.h"
 #include "SampleChecks.h"
 
 #include <cstring>
@@ -177,51 +177,69 @@ struct HeaderCase
     const char* name;
     const char* extension;
     juce::MemoryBlock (*make)();
-    bool readable;
+    ResponseRefusal refusal;
 };
 
 void PrintTo (const HeaderCase& testCase, std::ostream* out) { *out << testCase.name; }
 
+using Refusal = ResponseRefusal;
+
+juce::MemoryBlock cutInHalf (juce::MemoryBlock bytes)
+{
+    bytes.setSize (bytes.getSize() / 2);
+    return bytes;
+}
+
 const HeaderCase headerCases[] {
     // At the edges of what a cabinet response may be.
-    { "plainWav",             "wav", [] { return wavFile ({}, 4800); },                               true },
-    { "eightChannelsAt384k",  "wav", [] { return wavFile ({ 8, 384000, 24 }, 3840); },                true },
-    { "fourSecondsAt8k",      "wav", [] { return wavFile ({ 1, 8000, 16 }, 32000); },                 true },
-    { "floatingPoint",        "wav", [] { return wavFile ({ 2, 44100, 32, true }, 4410); },           true },
-    { "lastChunkLacksItsPad", "wav", [] { return wavFile ({ 1, 48000, 24 }, 1001); },                 true },
-    { "rf64",                 "wav", [] { return rf64File (9600); },                                  true },
-    { "plainAiff",            "aif", [] { return aiffFile ({ 2, 48000, 16 }, 4800); },                true },
+    { "plainWav",             "wav", [] { return wavFile ({}, 4800); },                               Refusal::none },
+    { "eightChannelsAt384k",  "wav", [] { return wavFile ({ 8, 384000, 24 }, 3840); },                Refusal::none },
+    { "fourSecondsAt8k",      "wav", [] { return wavFile ({ 1, 8000, 16 }, 32000); },                 Refusal::none },
+    { "floatingPoint",        "wav", [] { return wavFile ({ 2, 44100, 32, true }, 4410); },           Refusal::none },
+    { "lastChunkLacksItsPad", "wav", [] { return wavFile ({ 1, 48000, 24 }, 1001); },                 Refusal::none },
+    { "rf64",                 "wav", [] { return rf64File (9600); },                                  Refusal::none },
+    { "plainAiff",            "aif", [] { return aiffFile ({ 2, 48000, 16 }, 4800); },                Refusal::none },
 
     // A frame larger than JUCE's read buffer: the readers read no frame per pass, for ever.
-    { "thousandsOfChannels",  "wav", [] { return wavFile ({ 3000, 48000, 16 }, 2); },                 false },
-    { "aiffThousandsOfChannels", "aif", [] { return aiffFile ({ 3000, 48000, 16 }, 2); },             false },
-    { "nineChannels",         "wav", [] { return wavFile ({ 9, 48000, 16 }, 4800); },                 false },
-    { "zeroChannels",         "wav", [] { return wavFile ({ 0, 48000, 16 }, 4800); },                 false },
-    { "extensibleWithThousandsOfChannels", "wav", [] { return extensibleWavWithChannels (2050); },   false },
+    { "thousandsOfChannels",  "wav", [] { return wavFile ({ 3000, 48000, 16 }, 2); },                 Refusal::channelCount },
+    { "aiffThousandsOfChannels", "aif", [] { return aiffFile ({ 3000, 48000, 16 }, 2); },             Refusal::channelCount },
+    { "nineChannels",         "wav", [] { return wavFile ({ 9, 48000, 16 }, 4800); },                 Refusal::channelCount },
+    { "zeroChannels",         "wav", [] { return wavFile ({ 0, 48000, 16 }, 4800); },                 Refusal::channelCount },
+    { "extensibleWithThousandsOfChannels", "wav", [] { return extensibleWavWithChannels (2050); },   Refusal::channelCount },
 
     // Resampled to the processing rate, these would take gigabytes.
-    { "oneHertz",             "wav", [] { return wavFile ({ 1, 1, 16 }, 4800); },                     false },
-    { "aiffTwoHertz",         "aif", [] { return aiffFile ({ 1, 2, 16 }, 4800); },                    false },
-    { "justBelow8k",          "wav", [] { return wavFile ({ 1, 7999, 16 }, 4800); },                  false },
-    { "above384k",            "wav", [] { return wavFile ({ 1, 400000, 16 }, 4800); },                false },
-    { "absurdRate",           "wav", [] { return wavFile ({ 1, 0x7fffffff, 16 }, 4800); },            false },
-    { "longerThanFourSeconds", "wav", [] { return wavFile ({ 1, 8000, 16 }, 32001); },                false },
+    { "oneHertz",             "wav", [] { return wavFile ({ 1, 1, 16 }, 4800); },                     Refusal::sampleRate },
+    { "aiffTwoHertz",         "aif", [] { return aiffFile ({ 1, 2, 16 }, 4800); },                    Refusal::sampleRate },
+    { "justBelow8k",          "wav", [] { return wavFile ({ 1, 7999, 16 }, 4800); },                  Refusal::sampleRate },
+    { "above384k",            "wav", [] { return wavFile ({ 1, 400000, 16 }, 4800); },                Refusal::sampleRate },
+    { "absurdRate",           "wav", [] { return wavFile ({ 1, 0x7fffffff, 16 }, 4800); },            Refusal::sampleRate },
+    { "longerThanFourSeconds", "wav", [] { return wavFile ({ 1, 8000, 16 }, 32001); },                Refusal::tooLong },
+
+    // JUCE's reader plays the last "data" chunk: a short one first hides a sound over the limit.
+    { "longSecondDataChunk",  "wav", [] { return wavFile ({ 1, 8000, 16 }, 800, { { "data", sampleData ({ 1, 8000, 16 }, 48000, false) } }); },
+                                                                                                      Refusal::tooLong },
 
     // Sample sizes JUCE does not copy would leave the buffer unwritten.
-    { "twelveBitSamples",     "wav", [] { return wavFile ({ 1, 48000, 12 }, 4800); },                 false },
-    { "floatWith24Bits",      "wav", [] { return wavFile ({ 1, 48000, 24, true }, 4800); },           false },
-    { "aiffTwelveBitSamples", "aif", [] { return aiffFile ({ 1, 48000, 12 }, 4800); },                false },
+    { "twelveBitSamples",     "wav", [] { return wavFile ({ 1, 48000, 12 }, 4800); },                 Refusal::sampleFormat },
+    { "floatWith24Bits",      "wav", [] { return wavFile ({ 1, 48000, 24, true }, 4800); },           Refusal::sampleFormat },
+    { "aiffTwelveBitSamples", "aif", [] { return aiffFile ({ 1, 48000, 12 }, 4800); },                Refusal::sampleFormat },
 
     // One such sample would make every block after it NaN.
-    { "notANumberSample",     "wav", [] { return withLastSampleBits (0x7fc00000); },                  false },
-    { "infiniteSample",       "wav", [] { return withLastSampleBits (0x7f800000); },                  false },
+    { "notANumberSample",     "wav", [] { return withLastSampleBits (0x7fc00000); },                  Refusal::damagedSound },
+    { "infiniteSample",       "wav", [] { return withLastSampleBits (0x7f800000); },                  Refusal::damagedSound },
+
+    // A header that claims more sound than the file holds, or none at all.
+    { "cutInHalf",            "wav", [] { return cutInHalf (wavFile ({}, 4800)); },                   Refusal::endsBeforeItsSound },
+    { "noFrames",             "wav", [] { return wavFile ({}, 0); },                                  Refusal::noSound },
+    { "text",                 "wav", [] { return juce::MemoryBlock ("RIFF, but only in spirit", 24); }, Refusal::notWav },
 
     // Chunks that run past the end of the file: the WAV reader's list loop never ends, and
     // its metadata readers allocate what the length claims.
-    { "listChunkPastTheEnd",  "wav", [] { return listChunk ("adtl", 0x7ffffff0); },                   false },
-    { "listChunkLacksItsPad", "wav", [] { return listChunk ("adtlx", 5); },                           false },
-    { "metadataClaimsGigabytes", "wav", [] { return wavFile ({}, 4800, { { "smpl", juce::MemoryBlock (36, true), 0xfffffff0 } }); }, false },
-    { "rf64DataBeyondTheFile", "wav", [] { return rf64File (0x7ffffffffffffff0); },                   false },
+    { "listChunkPastTheEnd",  "wav", [] { return listChunk ("adtl", 0x7ffffff0); },                   Refusal::damagedHeader },
+    { "listChunkLacksItsPad", "wav", [] { return listChunk ("adtlx", 5); },                           Refusal::damagedHeader },
+    { "metadataClaimsGigabytes", "wav", [] { return wavFile ({}, 4800, { { "smpl", juce::MemoryBlock (36, true), 0xfffffff0 } }); },
+                                                                                                      Refusal::damagedHeader },
+    { "rf64DataBeyondTheFile", "wav", [] { return rf64File (0x7ffffffffffffff0); },                   Refusal::damagedHeader },
 };
 
 class DamagedHeader : public ScratchImpulseResponseFolder,
@@ -237,13 +255,21 @@ protected:
 };
 
 // A hang here is a test that never finishes, and ctest's timeout reports it.
-TEST_P (DamagedHeader, ReaderAcceptsOnlyAUsableResponse)
+TEST_P (DamagedHeader, ReaderAcceptsOnlyAUsableResponseAndTheCheckSaysWhy)
 {
     const auto file = writeFixture (folder.getChildFile (juce::String ("fixture.") + GetParam().extension));
+    const auto readable = GetParam().refusal == ResponseRefusal::none;
+
+    const auto check = checkResponseFile (file);
+
+    EXPECT_EQ (check.refusal, GetParam().refusal);
+    EXPECT_EQ (check.reason.isEmpty(), readable) << check.reason;
+    EXPECT_EQ (check.response.has_value(), readable);
+    EXPECT_TRUE (readable || check.reason.startsWith ("Not used: ")) << check.reason;
 
     const auto response = readImpulseResponseFile (file);
 
-    ASSERT_EQ (response.has_value(), GetParam().readable);
+    ASSERT_EQ (response.has_value(), readable);
 
     if (response.has_value())
     {
@@ -288,7 +314,6 @@ class ProcessorWithDamagedFile : public DamagedHeader
 {
 protected:
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
 };
 
 TEST_P (ProcessorWithDamagedFile, SoundsThroughTheVoicingFiltersAsIfTheFileWereMissing)
@@ -299,7 +324,7 @@ TEST_P (ProcessorWithDamagedFile, SoundsThroughTheVoicingFiltersAsIfTheFileWereM
 
     processor.prepareToPlay (48000.0, blockSize);
 
-    EXPECT_FALSE (access.irLoaded());
+    EXPECT_FALSE (processor.isImpulseResponseActive());
     const auto output = processNoise (processor, 20);
     ASSERT_TRUE (allFinite (output));
 
@@ -313,17 +338,16 @@ TEST_P (ProcessorWithDamagedFile, CabinetChangeKeepsThePreviousResponse)
     writeWav (fileOf (2), makeTestResponse (2, 300));
     setPlainValue (processor, "cab", 2.0f);
     processor.prepareToPlay (48000.0, blockSize);
-    ASSERT_TRUE (access.irLoaded());
+    ASSERT_TRUE (processor.isImpulseResponseActive());
 
     writeFixture (fileOf (0));
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
 
-    EXPECT_FALSE (access.irReady().load());
+    EXPECT_FALSE (processor.isImpulseResponseWaiting());
     EXPECT_TRUE (allFinite (processNoise (processor, 20)));
-    EXPECT_EQ (access.loadedIRPath(), fileOf (2).getFullPathName());
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (2).getFullPathName());
 }
 
 // The player's own folder is searched first; a file there that is refused lets the next folder's
@@ -341,13 +365,14 @@ TEST_P (ProcessorWithDamagedFile, InThePlayersFolderIsPassedOverAsIfItWereMissin
 
     setPlainValue (processor, "cab", 0.0f);
     processor.prepareToPlay (48000.0, blockSize);
-    EXPECT_EQ (access.loadedIRPath(), fileOf (0).getFullPathName());
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (0).getFullPathName());
 
     setPlainValue (processor, "cab", 2.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
-    EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
+    runMessageThreadWork (processor);
+    ASSERT_TRUE (processor.isImpulseResponseWaiting());
+    processNoise (processor, 1);
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (2).getFullPathName());
 }
 
 std::vector<HeaderCase> unreadableWavCases()
@@ -355,7 +380,7 @@ std::vector<HeaderCase> unreadableWavCases()
     std::vector<HeaderCase> cases;
 
     for (const auto& testCase : headerCases)
-        if (! testCase.readable && juce::String (testCase.extension) == "wav")
+        if (testCase.refusal != ResponseRefusal::none && juce::String (testCase.extension) == "wav")
             cases.push_back (testCase);
 
     return cases;
@@ -382,7 +407,6 @@ class ResponseAtProcessingRate : public ScratchImpulseResponseFolder,
 {
 protected:
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
 };
 
 TEST_P (ResponseAtProcessingRate, LoadsOnlyWhatFitsThroughPreparationAndTheLoader)
@@ -392,21 +416,19 @@ TEST_P (ResponseAtProcessingRate, LoadsOnlyWhatFitsThroughPreparationAndTheLoade
 
     setPlainValue (processor, "cab", 0.0f);
     processor.prepareToPlay (sampleRate, blockSize);
-    EXPECT_EQ (access.irLoaded(), loaded);
+    EXPECT_EQ (processor.isImpulseResponseActive(), loaded);
 
     setPlainValue (processor, "cab", 7.0f);   // no file: nothing loaded
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
     processNoise (processor, 1);
-    ASSERT_FALSE (access.irLoaded());
+    ASSERT_FALSE (processor.isImpulseResponseActive());
 
     setPlainValue (processor, "cab", 0.0f);
     processNoise (processor, 1);
-    access.forwardAudioThreadRequests();
-    processor.handleUpdateNowIfNeeded();
+    runMessageThreadWork (processor);
     EXPECT_TRUE (allFinite (processNoise (processor, 2)));
-    EXPECT_EQ (access.irLoaded(), loaded);
+    EXPECT_EQ (processor.isImpulseResponseActive(), loaded);
 }
 
 INSTANTIATE_TEST_SUITE_P (Rates, ResponseAtProcessingRate,

@@ -1,6 +1,6 @@
 #include "ImpulseResponseFixtures.h"
 #include "ParameterValues.h"
-#include "ProcessorTestAccess.h"
+#include "MessageThreadWork.h"
 #include "NonRegularFiles.h"
 
 #include <cmath>
@@ -47,8 +47,7 @@ protected:
 
     void runLoader()
     {
-        access.forwardAudioThreadRequests();
-        processor.handleUpdateNowIfNeeded();
+        runMessageThreadWork (processor);
     }
 
     // The convolution builds a new engine on its own thread and installs it inside a later
@@ -61,28 +60,33 @@ protected:
         {
             processOneBlock();
 
-            if (access.convolution().getCurrentIRSize() == irSize)
+            if (processor.getConvolution().getCurrentIRSize() == irSize)
                 return ::testing::AssertionSuccess();
 
             juce::Thread::yield();
         }
 
-        return ::testing::AssertionFailure() << "the convolution still holds " << access.convolution().getCurrentIRSize()
+        return ::testing::AssertionFailure() << "the convolution still holds " << processor.getConvolution().getCurrentIRSize()
                                              << " samples instead of " << irSize;
     }
 
     void expectLoaded (int cabIndex)
     {
-        EXPECT_TRUE (access.irLoaded());
-        EXPECT_EQ (access.loadedIRPath(), fileOf (cabIndex).getFullPathName());
+        EXPECT_TRUE (processor.isImpulseResponseActive());
+        EXPECT_EQ (processor.getLoadedImpulseResponsePath(), fileOf (cabIndex).getFullPathName());
     }
 
     void expectMailboxEmpty()
     {
-        EXPECT_FALSE (access.irReady().load());
-        EXPECT_EQ (access.pendingIR(), nullptr);
-        EXPECT_TRUE (access.pendingIRPath().isEmpty());
-        EXPECT_FALSE (access.pendingIRIsEmpty());
+        EXPECT_FALSE (processor.isImpulseResponseWaiting());
+    }
+
+    // The cabinet the last block saw: a block that sees another one asks for it.
+    void expectNextBlockAsksForNothing()
+    {
+        processOneBlock();
+        EXPECT_EQ (processor.getRequestedCabinet(), -1);
+        EXPECT_FALSE (messageThreadWorkRequested (processor));
     }
 
     // Prepared with cabinet 0, whose response is playing.
@@ -94,7 +98,6 @@ protected:
     }
 
     PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
 };
 
 TEST_F (ImpulseResponseLoader, PreparationInstallsTheResponseBeforeTheFirstBlock)
@@ -102,7 +105,7 @@ TEST_F (ImpulseResponseLoader, PreparationInstallsTheResponseBeforeTheFirstBlock
     prepareWithCabinet (4);
 
     expectLoaded (4);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (4));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (4));
 }
 
 TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox)
@@ -112,18 +115,16 @@ TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox
     selectCabinet (2);
     processOneBlock();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), 2);
-    EXPECT_TRUE (access.messageThreadWorkRequested());
-    EXPECT_FALSE (access.irReady().load());
+    EXPECT_EQ (processor.getRequestedCabinet(), 2);
+    EXPECT_TRUE (messageThreadWorkRequested (processor));
+    EXPECT_FALSE (processor.isImpulseResponseWaiting());
     expectLoaded (0);
 
     runLoader();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    ASSERT_TRUE (access.irReady().load());
-    ASSERT_NE (access.pendingIR(), nullptr);
-    EXPECT_EQ (access.pendingIR()->engine->getResponseLength(), lengthOf (2));
-    EXPECT_EQ (access.pendingIRPath(), fileOf (2).getFullPathName());
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    ASSERT_TRUE (processor.isImpulseResponseWaiting());
+    expectLoaded (0);
 
     processOneBlock();
 
@@ -144,10 +145,9 @@ TEST_F (ImpulseResponseLoader, ManyChangesBeforeTheLoaderRunsLoadOnlyTheLast)
 
     runLoader();
 
-    EXPECT_FALSE (access.messageThreadWorkRequested());
-    EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    ASSERT_NE (access.pendingIR(), nullptr);
-    EXPECT_EQ (access.pendingIRPath(), fileOf (6).getFullPathName());
+    EXPECT_FALSE (messageThreadWorkRequested (processor));
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    ASSERT_TRUE (processor.isImpulseResponseWaiting());
 
     processOneBlock();
     runLoader();   // nothing is left to load
@@ -157,28 +157,6 @@ TEST_F (ImpulseResponseLoader, ManyChangesBeforeTheLoaderRunsLoadOnlyTheLast)
     EXPECT_TRUE (convolutionSwitchesTo (lengthOf (6)));
 }
 
-TEST_F (ImpulseResponseLoader, HeldHandoffLockMakesTheHandOverWaitForALaterBlock)
-{
-    startWithCabinetZero();
-    selectCabinet (2);
-    processOneBlock();
-    runLoader();
-
-    {
-        const juce::SpinLock::ScopedLockType loaderHoldsTheMailbox (access.irHandoffLock());
-        processOneBlock();
-    }
-
-    EXPECT_TRUE (access.irReady().load());
-    EXPECT_NE (access.pendingIR(), nullptr);
-    expectLoaded (0);
-
-    processOneBlock();
-
-    expectMailboxEmpty();
-    expectLoaded (2);
-}
-
 TEST_F (ImpulseResponseLoader, StudioIrSwitchesTheConvolutionOff)
 {
     startWithCabinetZero();
@@ -186,16 +164,14 @@ TEST_F (ImpulseResponseLoader, StudioIrSwitchesTheConvolutionOff)
     processOneBlock();
     runLoader();
 
-    EXPECT_TRUE (access.irReady().load());
-    EXPECT_TRUE (access.pendingIRIsEmpty());
-    EXPECT_EQ (access.pendingIR(), nullptr);
+    EXPECT_TRUE (processor.isImpulseResponseWaiting());
     expectLoaded (0);
 
     processOneBlock();
 
     expectMailboxEmpty();
-    EXPECT_FALSE (access.irLoaded());
-    EXPECT_TRUE (access.loadedIRPath().isEmpty());
+    EXPECT_FALSE (processor.isImpulseResponseActive());
+    EXPECT_TRUE (processor.getLoadedImpulseResponsePath().isEmpty());
 }
 
 TEST_F (ImpulseResponseLoader, CorruptFileKeepsThePreviousResponse)
@@ -212,8 +188,8 @@ TEST_F (ImpulseResponseLoader, CorruptFileKeepsThePreviousResponse)
     processOneBlock();
 
     expectLoaded (0);
-    EXPECT_EQ (access.lastCabIndex().load(), 2);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (0));
+    expectNextBlockAsksForNothing();
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (0));
 }
 
 TEST_F (ImpulseResponseLoader, ReleaseEmptiesAWaitingMailboxAndForgetsTheResponse)
@@ -231,16 +207,20 @@ TEST_F (ImpulseResponseLoader, ReleaseEmptiesAWaitingMailboxAndForgetsTheRespons
         if (runLoaderFirst)
         {
             runLoader();
-            ASSERT_TRUE (access.irReady().load());
+            ASSERT_TRUE (processor.isImpulseResponseWaiting());
         }
 
         processor.releaseResources();
 
-        EXPECT_FALSE (access.messageThreadWorkRequested());
+        EXPECT_FALSE (messageThreadWorkRequested (processor));
         expectMailboxEmpty();
-        EXPECT_FALSE (access.irLoaded());
-        EXPECT_TRUE (access.loadedIRPath().isEmpty());
-        EXPECT_EQ (access.lastCabIndex().load(), -1);
+        EXPECT_FALSE (processor.isImpulseResponseActive());
+        EXPECT_TRUE (processor.getLoadedImpulseResponsePath().isEmpty());
+
+        // The cabinet is forgotten too: a block after the release asks for it again.
+        processOneBlock();
+        EXPECT_EQ (processor.getRequestedCabinet(), cabIndex);
+        EXPECT_FALSE (processor.isImpulseResponseActive());
     }
 }
 
@@ -253,9 +233,9 @@ TEST_F (ImpulseResponseLoader, RestoringTheSameCabinetReloadsIt)
     processor.setStateInformation (state.getData(), (int) state.getSize());
     processOneBlock();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), 0);
+    EXPECT_EQ (processor.getRequestedCabinet(), 0);
     runLoader();
-    EXPECT_EQ (access.pendingIRPath(), fileOf (0).getFullPathName());
+    EXPECT_TRUE (processor.isImpulseResponseWaiting());
 
     processOneBlock();
 
@@ -274,7 +254,7 @@ TEST_F (ImpulseResponseLoader, ReloadTakesTheChangedFileThroughTheLoaderAndTheMa
     const auto reload = [this]
     {
         processor.reloadImpulseResponse();
-        EXPECT_EQ (access.pendingCabIndex().load(), 0);
+        EXPECT_EQ (processor.getRequestedCabinet(), 0);
         runLoader();
         processOneBlock();
         expectMailboxEmpty();
@@ -287,7 +267,7 @@ TEST_F (ImpulseResponseLoader, ReloadTakesTheChangedFileThroughTheLoaderAndTheMa
         SCOPED_TRACE (step);
         writeWav (player.fileOf (0), makeTestResponse (2, length));
         reload();
-        EXPECT_EQ (access.loadedIRPath(), player.fileOf (0).getFullPathName());
+        EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (0).getFullPathName());
         EXPECT_TRUE (convolutionSwitchesTo (length));
     }
 
@@ -327,7 +307,7 @@ TEST_P (NotARegularPlayersFileInTheProcessor, PreparationAndReloadPlayTheNextFol
     EXPECT_TRUE (convolutionSwitchesTo (lengthOf (openBack)));
 
     processor.reloadImpulseResponse();
-    EXPECT_EQ (access.pendingCabIndex().load(), openBack);
+    EXPECT_EQ (processor.getRequestedCabinet(), openBack);
     runLoader();
     processOneBlock();
     expectMailboxEmpty();
@@ -348,7 +328,7 @@ TEST_F (ImpulseResponseLoader, ReloadLeavesACabinetChangeWaitingForTheLoaderAsIt
 
     processor.reloadImpulseResponse();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), 2);
+    EXPECT_EQ (processor.getRequestedCabinet(), 2);
     runLoader();
     processOneBlock();
     expectLoaded (2);
@@ -358,8 +338,8 @@ TEST_F (ImpulseResponseLoader, ReloadBeforeAnyPreparationWaitsForIt)
 {
     processor.reloadImpulseResponse();
 
-    EXPECT_EQ (access.pendingCabIndex().load(), -1);
-    EXPECT_FALSE (access.messageThreadWorkRequested());
+    EXPECT_EQ (processor.getRequestedCabinet(), -1);
+    EXPECT_FALSE (messageThreadWorkRequested (processor));
 }
 
 TEST_F (ImpulseResponseLoader, PreparationReadsTheFileOnlyWhenNothingIsLoaded)
@@ -373,14 +353,14 @@ TEST_F (ImpulseResponseLoader, PreparationReadsTheFileOnlyWhenNothingIsLoaded)
     processor.prepareToPlay (48000.0, blockSize);
 
     expectLoaded (0);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (0));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (0));
 
     processor.releaseResources();
     processor.prepareToPlay (48000.0, blockSize);
 
-    EXPECT_FALSE (access.irLoaded());
-    EXPECT_TRUE (access.loadedIRPath().isEmpty());
-    EXPECT_EQ (access.lastCabIndex().load(), 0);
+    EXPECT_FALSE (processor.isImpulseResponseActive());
+    EXPECT_TRUE (processor.getLoadedImpulseResponsePath().isEmpty());
+    expectNextBlockAsksForNothing();
 }
 
 //==============================================================================
@@ -461,7 +441,7 @@ TEST_F (SampleRateChange, ResponseKeepsItsShapeAtTheNewRate)
     processor.prepareToPlay (96000.0, blockSize);
 
     expectLoaded (0);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), juce::roundToInt (response.getNumSamples() * 96000.0 / fileRate));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), juce::roundToInt (response.getNumSamples() * 96000.0 / fileRate));
     // The convolution resamples the response with JUCE's interpolating resampler, which costs a few
     // tenths of a decibel; a response left at its old rate would move the resonance to 2.2 kHz.
     expectShapeOfTheResponse (96000.0, 1.0);

@@ -1,7 +1,6 @@
 #include "Responses/ImpulseResponseFile.h"
 #include "Responses/ResponseFiles.h"
 #include "ImpulseResponseFixtures.h"
-#include "ProcessorTestAccess.h"
 
 #include <sys/resource.h>
 
@@ -179,8 +178,8 @@ protected:
     const juce::File workingDirectory = getDevelopmentFolder().getChildFile ("working-directory");
     const juce::File workingDirectoryIrFolder = workingDirectory.getChildFile (impulseResponseFolderName);
 
-    PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
+    // The file the loader tries first for the cabinet; an empty file when there is none.
+    static juce::File findCabIRFile (int cabIndex) { return findCabinetResponseFiles (cabIndex)[0]; }
 };
 
 TEST_F (ImpulseResponseLookup, DevelopmentFolderComesBeforeWorkingDirectory)
@@ -190,19 +189,19 @@ TEST_F (ImpulseResponseLookup, DevelopmentFolderComesBeforeWorkingDirectory)
     ASSERT_TRUE (inWorkingDirectory.replaceWithText ("found in the working directory"));
     ASSERT_TRUE (fileOf (cabIndex).replaceWithText ("found in the development folder"));
 
-    EXPECT_EQ (access.findCabIRFile (cabIndex), fileOf (cabIndex));
+    EXPECT_EQ (findCabIRFile (cabIndex), fileOf (cabIndex));
 
     // A folder with the file's name is no candidate.
     ASSERT_TRUE (fileOf (cabIndex).deleteFile());
     ASSERT_TRUE (fileOf (cabIndex).createDirectory().wasOk());
-    EXPECT_EQ (access.findCabIRFile (cabIndex), inWorkingDirectory);
+    EXPECT_EQ (findCabIRFile (cabIndex), inWorkingDirectory);
 
     ASSERT_TRUE (fileOf (cabIndex).deleteRecursively());
-    EXPECT_EQ (access.findCabIRFile (cabIndex), inWorkingDirectory);
+    EXPECT_EQ (findCabIRFile (cabIndex), inWorkingDirectory);
 
     // Beyond these two only the bundle's own Resources folder is left.
     ASSERT_TRUE (inWorkingDirectory.deleteFile());
-    const auto found = access.findCabIRFile (cabIndex);
+    const auto found = findCabIRFile (cabIndex);
     EXPECT_TRUE (found == juce::File() || found.isAChildOf (getOwnBundleResourcesFolder())) << found.getFullPathName();
 }
 
@@ -215,10 +214,10 @@ TEST_F (ImpulseResponseLookup, PlayersFolderComesFirst)
     ASSERT_TRUE (fileOf (cabIndex).replaceWithText ("found in the development folder"));
 
     EXPECT_EQ (getUserImpulseResponseFolder(), player.responses);
-    EXPECT_EQ (access.findCabIRFile (cabIndex), player.fileOf (cabIndex));
+    EXPECT_EQ (findCabIRFile (cabIndex), player.fileOf (cabIndex));
 
     ASSERT_TRUE (player.fileOf (cabIndex).deleteFile());
-    EXPECT_EQ (access.findCabIRFile (cabIndex), fileOf (cabIndex));
+    EXPECT_EQ (findCabIRFile (cabIndex), fileOf (cabIndex));
 }
 
 TEST_F (ImpulseResponseLookup, CabinetsWithoutFileFindNothing)
@@ -232,6 +231,6 @@ TEST_F (ImpulseResponseLookup, CabinetsWithoutFileFindNothing)
     }
 
     for (const auto cabIndex : { 7, 8, -1, 1000 })
-        EXPECT_EQ (access.findCabIRFile (cabIndex), juce::File()) << cabIndex;
+        EXPECT_EQ (findCabIRFile (cabIndex), juce::File()) << cabIndex;
 }
 } // namespace
