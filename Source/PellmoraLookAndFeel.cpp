@@ -115,7 +115,7 @@ void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.setFont (font.withHeight (juce::jmin (font.getHeight(), nameHeight)));
     g.drawFittedText (text.substring (0, mark), area.withHeight (nameHeight).toNearestInt(), juce::Justification::centred, 1, 0.8f);
 
-    g.setColour (juce::Colour (0xFFECBE6C));
+    g.setColour (getOwnResponseColour());
     g.setFont (juce::Font (area.getHeight() - nameHeight, juce::Font::plain));
     g.drawFittedText (getOwnResponseWords(), area.withTrimmedTop (nameHeight).toNearestInt(),
                       juce::Justification::centred, 1, 0.8f);

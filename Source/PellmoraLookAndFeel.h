@@ -35,6 +35,9 @@ public:
     static juce::String getOwnResponseWords()    { return "your response"; }
     static juce::String getOwnResponseMark()     { return juce::String::fromUTF8 (" \u2014 ") + getOwnResponseWords(); }
 
+    /** The colour of the "your response" line, which other marks on the faceplate share. */
+    static juce::Colour getOwnResponseColour()   { return juce::Colour (0xFFECBE6C); }
+
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 

@@ -109,6 +109,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) samplesPerBlock,
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
+    noiseGate.prepare (sampleRate);
 
     convolution.prepare (processSpec);
 
@@ -144,6 +145,7 @@ void PellmoraAudioProcessor::reset()
     toneStack.reset();
     cabVoicing.reset();
     compressor.reset();
+    noiseGate.reset();
     ampStage.reset();
     convolution.reset();
 }
@@ -290,6 +292,8 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         && (highQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
         askMessageThread();
 
+    gateInput (buffer);
+
     ampStage.process (highQuality, ampModel, voice, buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
@@ -308,6 +312,21 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 
     buffer.applyGain (volumeKnobToGain (volume));
+}
+
+//==============================================================================
+// Before the amp's input gain, keyed by the guitar's own level; while it is off it is not run
+// at all, so the chain plays exactly what it did before there was a gate.
+void PellmoraAudioProcessor::gateInput (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (const auto setting = noiseGateSetting.load(); setting != NoiseGateSetting::off)
+        noiseGate.process (buffer, getNoiseGateCloseLevelDb (setting));
+}
+
+void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
+{
+    noiseGateSetting = newSetting;
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
 //==============================================================================
@@ -347,6 +366,9 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const auto quality = ampQuality.load(); quality != AmpQuality::standard)
         state.setProperty (ampQualityProperty, ampQualityToPropertyText (quality), nullptr);
 
+    if (const auto gate = noiseGateSetting.load(); gate != NoiseGateSetting::off)
+        state.setProperty (noiseGateProperty, noiseGateToPropertyText (gate), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -360,6 +382,8 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
             auto restored = juce::ValueTree::fromXml (*xml);
             ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
             restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
+            noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
+            restored.removeProperty (noiseGateProperty, nullptr);
             makeRestoredParametersSafe (restored, apvts);
             apvts.replaceState (restored);
         }

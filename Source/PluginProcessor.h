@@ -9,6 +9,8 @@
 #include "Dsp/CabinetConvolution.h"
 #include "Dsp/FilterCascade.h"
 #include "Dsp/AmpStage.h"
+#include "Dsp/NoiseGate.h"
+#include "NoiseGateSetting.h"
 #include "Responses/CabinetResponseLoader.h"
 
 #include <array>
@@ -70,6 +72,11 @@ public:
     AmpQuality getAmpQuality() const noexcept       { return ampQuality.load(); }
     void setAmpQuality (AmpQuality newQuality);
 
+    /** The noise gate in front of the amp; saved with the state, not a host parameter.
+        Set it from the message thread; the audio thread picks it up at the next block. */
+    NoiseGateSetting getNoiseGate() const noexcept  { return noiseGateSetting.load(); }
+    void setNoiseGate (NoiseGateSetting newSetting);
+
     //==============================================================================
     void handleAsyncUpdate() override;
 
@@ -99,6 +106,8 @@ private:
     void loadCabinetForPreparation (int cabIndex);
     void setUpCabinetForOfflineRender (int cabIndex);
 
+    void gateInput (juce::AudioBuffer<float>& buffer) noexcept;
+
     bool highQualityStageIsWanted() const noexcept;
     void reportAmpStageLatency();
 
@@ -120,6 +129,9 @@ private:
     FilterCascade<3> toneStack, cabVoicing;
     AmpCompressor compressor;
     CabinetConvolution convolution;
+
+    std::atomic<NoiseGateSetting> noiseGateSetting { NoiseGateSetting::off };
+    NoiseGate noiseGate;
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
     AmpStage ampStage;
