@@ -2,6 +2,7 @@
 
 #include "Dsp/AmpVoice.h"
 #include "Dsp/FilterCoefficients.h"
+#include "Dsp/FilterRing.h"
 #include "Responses/Cabinets.h"
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
@@ -124,6 +125,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     configureCompressor ((int) parameterValues.ampModel.load());
     loadCabinetForPreparation (cabIndex);
     lastBlockWasOffline = isNonRealtime();
+    publishRingingTail();
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -186,6 +188,12 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
     setCoefficients (cabLowPassFilters, FilterDesign::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs)));
     setCoefficients (cabPeakFilters, FilterDesign::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
                                                                    std::pow (10.0f, voicing.peakGainDb / 20.0f)));
+
+    // As far down as a response is kept when its silent end is trimmed, and never more than a second.
+    cabVoicingRingSamples = 0;
+
+    for (const auto* filters : { &cabHighPassFilters, &cabPeakFilters, &cabLowPassFilters })
+        cabVoicingRingSamples += getRingLength (*filters->front().coefficients, 80.0f, (int) fs);
 }
 
 //==============================================================================
@@ -312,6 +320,8 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 
     buffer.applyGain (volumeKnobToGain (volume));
+
+    publishRingingTail();
 }
 
 //==============================================================================
@@ -327,6 +337,14 @@ void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
 {
     noiseGateSetting = newSetting;
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+// Read by the CLAP's tail extension on any thread; follows every change of cabinet, response,
+// rate and amp stage from the block after it.
+void PellmoraAudioProcessor::publishRingingTail() noexcept
+{
+    const auto cabinetRing = cabinetResponses.isResponseActive() ? convolution.getCurrentIRSize() : cabVoicingRingSamples;
+    ringingTailSamples = cabinetRing + (ampStage.isHighQualityRunning() ? highQualityStageLatency.load() : 0);
 }
 
 //==============================================================================

@@ -12,6 +12,7 @@
 #include "Dsp/NoiseGate.h"
 #include "NoiseGateSetting.h"
 #include "Responses/CabinetResponseLoader.h"
+#include "RingingTail.h"
 
 #include <array>
 #include <atomic>
@@ -28,6 +29,7 @@
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
                                      public juce::AsyncUpdater,
+                                     public RingingTail,
                                      private AudioThreadRequests::Client
 {
 public:
@@ -45,6 +47,11 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
     double getTailLengthSeconds() const override;
+
+    /** The cabinet's ring (the playing response's length, or the voicing filters' ring when no
+        response plays) plus the high-quality stage's latency while it runs. Hosts that ask
+        through getTailLengthSeconds keep hearing 0, as they always have. */
+    int getRingingTailSamples() const noexcept override   { return ringingTailSamples.load(); }
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
@@ -107,6 +114,7 @@ private:
     void setUpCabinetForOfflineRender (int cabIndex);
 
     void gateInput (juce::AudioBuffer<float>& buffer) noexcept;
+    void publishRingingTail() noexcept;
 
     bool highQualityStageIsWanted() const noexcept;
     void reportAmpStageLatency();
@@ -129,6 +137,9 @@ private:
     FilterCascade<3> toneStack, cabVoicing;
     AmpCompressor compressor;
     CabinetConvolution convolution;
+
+    int cabVoicingRingSamples = 0;               // set with the voicing filters
+    std::atomic<int> ringingTailSamples { 0 };   // what the audio thread last played
 
     std::atomic<NoiseGateSetting> noiseGateSetting { NoiseGateSetting::off };
     NoiseGate noiseGate;
