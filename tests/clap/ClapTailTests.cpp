@@ -1,10 +1,10 @@
 // The CLAP's tail is how long its output rings after the input stops (the cabinet's response, or
 // its voicing filters, plus the high-quality stage's latency while it runs), the host hears when
 // it changes, and an idle instance may sleep: one that slept plays exactly like one that never did.
+#include "BesideTheClap.h"
 #include "ClapSettings.h"
 #include "GateSignals.h"
 #include "Responses/Cabinets.h"
-#include "Responses/PluginFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -48,21 +48,6 @@ struct Reference
     }
 
     PellmoraAudioProcessor processor;
-};
-
-/** The cabinets' responses are found beside the .clap, by the CLAP and by the reference alike. */
-class BesideTheClap : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        previous = juce::File::getCurrentWorkingDirectory();
-        getResourcesFolderForBinary (juce::File (getBuiltClapFile().string())).setAsCurrentWorkingDirectory();
-    }
-
-    void TearDown() override   { previous.setAsCurrentWorkingDirectory(); }
-
-    juce::File previous;
 };
 
 std::uint32_t tailOf (const ClapTestHost& host)
