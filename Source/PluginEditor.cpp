@@ -260,6 +260,7 @@ void PellmoraAudioProcessorEditor::paint (juce::Graphics& g)
         drawFallbackPlate (g, getLocalBounds().toFloat());
 
     paintHighlights (g);
+    noiseGateMark.paint (g, { (float) getWidth() / backgroundSize.width, (float) getHeight() / backgroundSize.height });
 }
 
 // Messages lie over the controls; the faceplate menu is a later child and opens above them.

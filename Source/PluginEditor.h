@@ -3,6 +3,7 @@
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
 #include "Editor/FaceplateNotice.h"
+#include "Editor/NoiseGateMark.h"
 #include "Editor/ResponsesMenu.h"
 
 #include <array>
@@ -109,6 +110,7 @@ private:
 
     ResponsesMenu responsesMenu { audioProcessor };
     FaceplateNotice notice { *this };
+    NoiseGateMark noiseGateMark { *this, audioProcessor };
 
     juce::Image backgroundImage;
     juce::Image bypassLightImage;

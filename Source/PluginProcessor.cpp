@@ -2,6 +2,7 @@
 
 #include "Dsp/AmpVoice.h"
 #include "Dsp/FilterCoefficients.h"
+#include "Dsp/FilterRing.h"
 #include "Responses/Cabinets.h"
 #include "ParameterLayout.h"
 #include "ParameterTable.h"
@@ -85,6 +86,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                                                (juce::uint32) samplesPerBlock,
                                                (juce::uint32) getTotalNumOutputChannels() };
     compressor.prepare (processSpec);
+    noiseGate.prepare (sampleRate);
 
     convolution.prepare (processSpec);
 
@@ -99,6 +101,7 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     configureCompressor ((int) parameterValues.ampModel.load());
     loadCabinetForPreparation (cabIndex);
     lastBlockWasOffline = isNonRealtime();
+    publishRingingTail();
 }
 
 void PellmoraAudioProcessor::releaseResources()
@@ -120,6 +123,7 @@ void PellmoraAudioProcessor::reset()
     toneStack.reset();
     cabVoicing.reset();
     compressor.reset();
+    noiseGate.reset();
     ampStage.reset();
     convolution.reset();
 }
@@ -160,6 +164,12 @@ void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
     setCoefficients (cabLowPassFilters, FilterDesign::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs)));
     setCoefficients (cabPeakFilters, FilterDesign::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
                                                                    std::pow (10.0f, voicing.peakGainDb / 20.0f)));
+
+    // As far down as a response is kept when its silent end is trimmed, and never more than a second.
+    cabVoicingRingSamples = 0;
+
+    for (const auto* filters : { &cabHighPassFilters, &cabPeakFilters, &cabLowPassFilters })
+        cabVoicingRingSamples += getRingLength (*filters->front().coefficients, 80.0f, (int) fs);
 }
 
 //==============================================================================
@@ -261,6 +271,8 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         && (highQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
         askMessageThread();
 
+    gateInput (buffer);
+
     ampStage.process (highQuality, ampModel, voice, buffer);
 
     juce::dsp::AudioBlock<float> block (buffer);
@@ -279,6 +291,31 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     }
 
     buffer.applyGain (volumeKnobToGain (volume));
+
+    publishRingingTail();
+}
+
+//==============================================================================
+// Before the amp's input gain, keyed by the guitar's own level; while it is off it is not run
+// at all, so the chain plays exactly what it did before there was a gate.
+void PellmoraAudioProcessor::gateInput (juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (const auto setting = noiseGateSetting.load(); setting != NoiseGateSetting::off)
+        noiseGate.process (buffer, getNoiseGateCloseLevelDb (setting));
+}
+
+void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
+{
+    noiseGateSetting = newSetting;
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+}
+
+// Read by the CLAP's tail extension on any thread; follows every change of cabinet, response,
+// rate and amp stage from the block after it.
+void PellmoraAudioProcessor::publishRingingTail() noexcept
+{
+    const auto cabinetRing = cabinetResponses.isResponseActive() ? convolution.getCurrentIRSize() : cabVoicingRingSamples;
+    ringingTailSamples = cabinetRing + (ampStage.isHighQualityRunning() ? highQualityStageLatency.load() : 0);
 }
 
 //==============================================================================
@@ -318,6 +355,9 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const auto quality = ampQuality.load(); quality != AmpQuality::standard)
         state.setProperty (ampQualityProperty, ampQualityToPropertyText (quality), nullptr);
 
+    if (const auto gate = noiseGateSetting.load(); gate != NoiseGateSetting::off)
+        state.setProperty (noiseGateProperty, noiseGateToPropertyText (gate), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -331,6 +371,8 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
             auto restored = juce::ValueTree::fromXml (*xml);
             ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
             restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
+            noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
+            restored.removeProperty (noiseGateProperty, nullptr);
             makeRestoredParametersSafe (restored, apvts);
             apvts.replaceState (restored);
         }

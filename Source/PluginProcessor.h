@@ -9,7 +9,10 @@
 #include "Dsp/CabinetConvolution.h"
 #include "Dsp/FilterCascade.h"
 #include "Dsp/AmpStage.h"
+#include "Dsp/NoiseGate.h"
+#include "NoiseGateSetting.h"
 #include "Responses/CabinetResponseLoader.h"
+#include "RingingTail.h"
 
 #include <array>
 #include <atomic>
@@ -26,6 +29,7 @@
 */
 class PellmoraAudioProcessor final : public juce::AudioProcessor,
                                      public juce::AsyncUpdater,
+                                     public RingingTail,
                                      public AudioThreadRequests::Client
 {
 public:
@@ -43,6 +47,11 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
     double getTailLengthSeconds() const override;
+
+    /** The cabinet's ring (the playing response's length, or the voicing filters' ring when no
+        response plays) plus the high-quality stage's latency while it runs. Hosts that ask
+        through getTailLengthSeconds keep hearing 0, as they always have. */
+    int getRingingTailSamples() const noexcept override   { return ringingTailSamples.load(); }
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
@@ -69,6 +78,11 @@ public:
         Set it from the message thread; the audio thread picks it up at the next block. */
     AmpQuality getAmpQuality() const noexcept       { return ampQuality.load(); }
     void setAmpQuality (AmpQuality newQuality);
+
+    /** The noise gate in front of the amp; saved with the state, not a host parameter.
+        Set it from the message thread; the audio thread picks it up at the next block. */
+    NoiseGateSetting getNoiseGate() const noexcept  { return noiseGateSetting.load(); }
+    void setNoiseGate (NoiseGateSetting newSetting);
 
     //==============================================================================
     void handleAsyncUpdate() override;
@@ -113,6 +127,9 @@ private:
     void loadCabinetForPreparation (int cabIndex);
     void setUpCabinetForOfflineRender (int cabIndex);
 
+    void gateInput (juce::AudioBuffer<float>& buffer) noexcept;
+    void publishRingingTail() noexcept;
+
     bool highQualityStageIsWanted() const noexcept;
     void reportAmpStageLatency();
 
@@ -134,6 +151,12 @@ private:
     FilterCascade<3> toneStack, cabVoicing;
     AmpCompressor compressor;
     CabinetConvolution convolution;
+
+    int cabVoicingRingSamples = 0;               // set with the voicing filters
+    std::atomic<int> ringingTailSamples { 0 };   // what the audio thread last played
+
+    std::atomic<NoiseGateSetting> noiseGateSetting { NoiseGateSetting::off };
+    NoiseGate noiseGate;
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
     AmpStage ampStage;

@@ -11,6 +11,7 @@ add_library (Pellmora_CLAP MODULE
     Source/Clap/ClapParamsExtension.cpp
     Source/Clap/ClapState.cpp
     Source/Clap/ClapLatency.cpp
+    Source/Clap/ClapTail.cpp
     Source/Clap/ClapRender.cpp
     Source/Clap/ClapGui.cpp
     Source/Clap/ClapEditorWindow.cpp

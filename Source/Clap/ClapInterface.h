@@ -317,6 +317,11 @@ struct PluginTail
     std::uint32_t (*get) (const Plugin*);
 };
 
+struct HostTail
+{
+    void (*changed) (const Host*);
+};
+
 //==============================================================================
 // render
 inline constexpr char renderExtensionId[] = "clap.render";

@@ -2,6 +2,7 @@
 
 #include "ClapExtensions.h"
 #include "ClapEditorWindow.h"
+#include "RingingTail.h"
 
 #include <cstring>
 
@@ -58,6 +59,7 @@ ClapPlugin::ClapPlugin (const ClapAbi::Host& hostIn, const ClapAbi::PluginDescri
                    startProcessing, stopProcessing, resetPlugin, processPlugin, getPluginExtension,
                    onPluginMainThread },
       processor (createProcessorOnMainThread()),
+      ringingTail (dynamic_cast<const RingingTail*> (processor.get())),
       parameters (*processor),
       reportedLatency ((std::uint32_t) juce::jmax (0, processor->getLatencySamples()))
 {
@@ -107,6 +109,9 @@ bool ClapPlugin::activate (double sampleRate, std::uint32_t maxFrames)
     // The one moment a host lets a plug-in's latency change.
     latencyChanged = false;
     reportLatencyToHost();
+
+    idleWatch.restart();
+    noticeTail();
     return true;
 }
 
@@ -159,6 +164,10 @@ std::int32_t ClapPlugin::process (const ClapAbi::Process& block)
     }
 
     hostBuffer.setDataToReferTo (output.data32, numChannels, numSamples);
+    const auto inputIsSilent = isSilent (output.data32, numChannels, numSamples);
+
+    if (idleWatch.wakesUp (inputIsSilent))
+        processor->reset();
 
     if (processor->isSuspended())
         hostBuffer.clear();
@@ -166,12 +175,39 @@ std::int32_t ClapPlugin::process (const ClapAbi::Process& block)
         processor->processBlock (hostBuffer, noMidi);
 
     output.constantMask = 0;
-    return ClapAbi::processContinue;
+    noticeTail();
+    return idleWatch.answer (inputIsSilent, isSilent (output.data32, numChannels, numSamples), block.framesCount, getTail());
+}
+
+//==============================================================================
+std::uint32_t ClapPlugin::getTail() const noexcept
+{
+    if (ringingTail != nullptr)
+        return (std::uint32_t) juce::jmax (0, ringingTail->getRingingTailSamples());
+
+    return (std::uint32_t) juce::jmax (0, juce::roundToInt (processor->getTailLengthSeconds() * processor->getSampleRate()));
+}
+
+// The tail follows the cabinet, its response and the amp stage, which change on the audio
+// thread; the host hears of it on its main thread.
+void ClapPlugin::noticeTail() noexcept
+{
+    if (const auto tail = getTail(); tail != lastSeenTail)
+    {
+        lastSeenTail = tail;
+
+        if (! tailChanged.exchange (true))
+            host.requestCallback (&host);
+    }
 }
 
 //==============================================================================
 void ClapPlugin::onMainThread()
 {
+    if (tailChanged.exchange (false))
+        if (const auto* hostTail = getHostExtension<ClapAbi::HostTail> (ClapAbi::tailExtensionId))
+            hostTail->changed (&host);
+
     if (valuesRestored.exchange (false))
         if (const auto* hostParams = getHostExtension<ClapAbi::HostParams> (ClapAbi::paramsExtensionId))
             hostParams->rescan (&host, ClapAbi::paramRescanValues);

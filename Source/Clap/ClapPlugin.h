@@ -3,6 +3,7 @@
 #include "ClapHostEventLoop.h"
 #include "ClapInterface.h"
 #include "ClapParameters.h"
+#include "ClapTail.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,6 +12,7 @@
 #include <memory>
 
 class ClapEditorWindow;
+class RingingTail;
 
 //==============================================================================
 /** One CLAP plug-in instance around one of our processors. It drives the processor only through
@@ -54,6 +56,10 @@ public:
     /** The processor's latency as the host last heard it; only changes within activate. */
     std::uint32_t getReportedLatency() const noexcept        { return reportedLatency; }
 
+    /** How long the output rings after the input stops, in samples: the processor's own ring
+        where it can tell it (RingingTail), else its getTailLengthSeconds. Any thread. */
+    std::uint32_t getTail() const noexcept;
+
     /** After the host loaded a state: the host hears that every value may have changed once its
         own load is over, from its main-thread callback, never from inside state.load. */
     void announceRestoredValues();
@@ -72,6 +78,7 @@ public:
 private:
     void reportLatencyToHost();
     void requestParameterFlush();
+    void noticeTail() noexcept;
 
     //==============================================================================
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override;
@@ -88,6 +95,7 @@ private:
     std::unique_ptr<ClapHostEventLoop::Attachment> eventLoopAttachment;   // from init on
 
     std::unique_ptr<juce::AudioProcessor> processor;
+    const RingingTail* ringingTail = nullptr;   // the processor's, if it has one
     ClapParameters parameters;
 
     bool active = false;
@@ -95,6 +103,10 @@ private:
     std::uint32_t reportedLatency = 0;
     std::atomic<bool> latencyChanged { false };
     std::atomic<bool> valuesRestored { false };
+
+    ClapIdleWatch idleWatch;                 // audio thread
+    std::uint32_t lastSeenTail = 0;          // audio thread, or the main thread while inactive
+    std::atomic<bool> tailChanged { false };
 
     // processBlock's view of the host's buffers; referring to them allocates nothing.
     juce::AudioBuffer<float> hostBuffer;

@@ -1,12 +1,15 @@
 #include "FaceplateMenu.h"
 
 #include "AmpQualityMenu.h"
+#include "NoiseGateMenu.h"
 
 juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses)
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("Amp quality");
     addAmpQualityItems (menu, processor);
+    menu.addSectionHeader ("Noise gate");
+    addNoiseGateItems (menu, processor);
     menu.addSectionHeader ("Cabinet responses");
     responses.addOwnResponseItemsTo (menu);
     responses.addItemsTo (menu);

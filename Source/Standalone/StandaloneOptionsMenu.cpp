@@ -1,6 +1,7 @@
 #include "StandaloneOptionsMenu.h"
 
 #include "Editor/AmpQualityMenu.h"
+#include "Editor/NoiseGateMenu.h"
 #include "FactoryPresetMenu.h"
 
 void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
@@ -24,6 +25,10 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
         addAmpQualityItems (quality, *processor);
         menu.addSeparator();
         menu.addSubMenu ("Amp quality", quality);
+
+        juce::PopupMenu gate;
+        addNoiseGateItems (gate, *processor);
+        menu.addSubMenu ("Noise gate", gate);
     }
 
     juce::Component::SafePointer<juce::StandaloneFilterWindow> safeWindow (&window);

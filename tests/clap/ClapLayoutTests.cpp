@@ -112,7 +112,7 @@ const LayoutRow layoutRows[] {
     PELLMORA_SIZE (PluginState, 16), PELLMORA_OFFSET (PluginState, load, 8),
     PELLMORA_SIZE (HostState, 8),
 
-    PELLMORA_SIZE (PluginLatency, 8), PELLMORA_SIZE (HostLatency, 8), PELLMORA_SIZE (PluginTail, 8),
+    PELLMORA_SIZE (PluginLatency, 8), PELLMORA_SIZE (HostLatency, 8), PELLMORA_SIZE (PluginTail, 8), PELLMORA_SIZE (HostTail, 8),
     PELLMORA_SIZE (PluginRender, 16), PELLMORA_OFFSET (PluginRender, set, 8),
 
     PELLMORA_SIZE (Window, 16), PELLMORA_OFFSET (Window, x11, 8),

@@ -327,7 +327,7 @@ TEST (ClapParameters, FlushSetsValuesWhileInactiveAndKeepsThemInRange)
 }
 
 //==============================================================================
-TEST (ClapLatency, IsTheProcessorsAndThereIsNoTail)
+TEST (ClapLatency, IsTheProcessorsAndTheTailIsTheCabinetsRing)
 {
     const ClapModule module;
     ClapTestHost host (module);
@@ -340,6 +340,8 @@ TEST (ClapLatency, IsTheProcessorsAndThereIsNoTail)
     const auto& plugin = host.getPlugin();
     EXPECT_EQ (host.getExtension<ClapAbi::PluginLatency> (ClapAbi::latencyExtensionId).get (&plugin),
                (std::uint32_t) reference.getLatencySamples());
-    EXPECT_EQ (host.getExtension<ClapAbi::PluginTail> (ClapAbi::tailExtensionId).get (&plugin), 0u);
+    // The cabinet's ring (its values are held in ClapTailTests); JUCE's formats keep reporting none.
+    EXPECT_GT (host.getExtension<ClapAbi::PluginTail> (ClapAbi::tailExtensionId).get (&plugin), 0u);
+    EXPECT_EQ (reference.getTailLengthSeconds(), 0.0);
 }
 }

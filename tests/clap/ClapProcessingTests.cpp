@@ -1,3 +1,4 @@
+#include "BesideTheClap.h"
 #include "ClapSettings.h"
 #include "Folders/PluginFolders.h"
 
@@ -55,21 +56,8 @@ std::vector<std::uint32_t> makeBlockSizes (const ProcessingRun& run, std::size_t
     return sizes;
 }
 
-/** The CLAP's resources folder as our working directory, so that a processor in this test
-    program finds the same impulse responses the CLAP finds beside itself. */
-class ProcessingBesideTheClap : public ::testing::TestWithParam<ProcessingRun>
-{
-protected:
-    void SetUp() override
-    {
-        previous = juce::File::getCurrentWorkingDirectory();
-        getResourcesFolderForBinary (juce::File (getBuiltClapFile().string())).setAsCurrentWorkingDirectory();
-    }
-
-    void TearDown() override   { previous.setAsCurrentWorkingDirectory(); }
-
-    juce::File previous;
-};
+/** Every run of the table, with the processor finding the responses the CLAP finds. */
+class ProcessingBesideTheClap : public BesideTheClap, public ::testing::WithParamInterface<ProcessingRun> {};
 
 TEST_P (ProcessingBesideTheClap, OutputEqualsTheProcessorsBitForBit)
 {

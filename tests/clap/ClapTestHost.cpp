@@ -89,6 +89,10 @@ const ClapAbi::HostLatency ClapTestHost::latency {
     [] (const ClapAbi::Host* h) { from (h).checkMainThread(); ++from (h).latencyChanges; }
 };
 
+const ClapAbi::HostTail ClapTestHost::tail {
+    [] (const ClapAbi::Host* h) { from (h).checkMainThread(); ++from (h).tailChanges; }
+};
+
 const ClapAbi::HostGui ClapTestHost::gui {
     [] (const ClapAbi::Host* h) { from (h).checkMainThread(); },
     [] (const ClapAbi::Host* h, std::uint32_t width, std::uint32_t height) { from (h).resizeRequests.emplace_back (width, height); return true; },
@@ -123,6 +127,7 @@ const void* ClapTestHost::getHostExtension (const ClapAbi::Host* h, const char* 
     if (is (ClapAbi::paramsExtensionId))          return &params;
     if (is (ClapAbi::stateExtensionId))           return &state;
     if (is (ClapAbi::latencyExtensionId))         return &latency;
+    if (is (ClapAbi::tailExtensionId))            return &tail;
     if (is (ClapAbi::guiExtensionId))             return &gui;
     if (is (ClapAbi::timerSupportExtensionId))    return self.offers.timerSupport ? &timerSupport : nullptr;
     if (is (ClapAbi::posixFdSupportExtensionId))  return self.offers.posixFdSupport ? &posixFdSupport : nullptr;
@@ -233,6 +238,16 @@ void ClapTestHost::deactivate()
     plugin->stopProcessing (plugin);
     plugin->deactivate (plugin);
     active = false;
+}
+
+void ClapTestHost::stopProcessing()
+{
+    plugin->stopProcessing (plugin);
+}
+
+bool ClapTestHost::startProcessing()
+{
+    return plugin->startProcessing (plugin);
 }
 
 std::int32_t ClapTestHost::process (std::vector<float*> input, std::vector<float*> output, std::uint32_t framesCount,

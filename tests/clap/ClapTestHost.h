@@ -80,7 +80,7 @@ struct HostOffers
 
 //==============================================================================
 /** A small CLAP host of our own over the ABI, with one instance of the module's plug-in. It
-    offers the extensions the plug-in asks a Linux host for: params, state, latency, gui,
+    offers the extensions the plug-in asks a Linux host for: params, state, latency, tail, gui,
     timer-support and posix-fd-support, records what the plug-in asks of it (and any call made
     off the main thread), and runs the plug-in's share of its event loop in pumpEvents. The
     thread that creates it is the host's main thread.
@@ -120,6 +120,10 @@ public:
     bool activate (double sampleRate, std::uint32_t maxFrames);
     void deactivate();
 
+    /** What a host does to an instance it lets sleep, and to wake it; it stays active. */
+    void stopProcessing();
+    bool startProcessing();
+
     /** Processes one block from `input` into `output` (the same buffers: in place), sending
         `changes` with it. Every channel pointer must hold framesCount samples. */
     std::int32_t process (std::vector<float*> input, std::vector<float*> output, std::uint32_t framesCount,
@@ -142,7 +146,7 @@ public:
     // What the plug-in asked of the host.
     std::set<int> registeredFds;
     std::map<ClapAbi::ClapId, std::uint32_t> timers;
-    int latencyChanges = 0, restartRequests = 0, valueRescans = 0, dirtyMarks = 0;
+    int latencyChanges = 0, tailChanges = 0, restartRequests = 0, valueRescans = 0, dirtyMarks = 0;
     int valueRescansDuringLoad = 0;   // rescans made from inside state.load
     std::vector<SentEvent> sentByLastProcess;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resizeRequests;
@@ -171,6 +175,7 @@ private:
     static const ClapAbi::HostParams params;
     static const ClapAbi::HostState state;
     static const ClapAbi::HostLatency latency;
+    static const ClapAbi::HostTail tail;
     static const ClapAbi::HostGui gui;
     static const ClapAbi::HostTimerSupport timerSupport;
     static const ClapAbi::HostPosixFdSupport posixFdSupport;

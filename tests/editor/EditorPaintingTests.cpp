@@ -296,3 +296,43 @@ TEST_P (EveryWindowWidth, OpensTheCabinetListWithRowsTextAndTickInProportion)
 INSTANTIATE_TEST_SUITE_P (Widths, EveryWindowWidth,
                           ::testing::Values (CabinetTextCase { 400, 9, 11 }, CabinetTextCase { 800, 17, 21 },
                                              CabinetTextCase { 1200, 26, 30 }));
+
+// The gate's mark sits under the cabinet window and says how hard it works; with the gate off
+// the faceplate is exactly what it was before there was a gate.
+TEST_F (EditorTest, NoiseGateMarkShowsTheStrengthUnderTheCabinetWindowAndNothingWhileOff)
+{
+    editor->setSize (1023, 1537);
+    const auto withoutGate = render();
+    const auto markArea = NoiseGateMark::getFaceplateArea().toNearestInt();
+    std::vector<juce::Image> marks;
+
+    for (auto setting : allNoiseGateSettings)
+    {
+        SCOPED_TRACE (getNoiseGateName (setting));
+        processor.setNoiseGate (setting);
+        const auto image = render();
+
+        if (setting == NoiseGateSetting::off)
+        {
+            EXPECT_TRUE (differingArea (withoutGate, image).isEmpty());
+            continue;
+        }
+
+        const auto changed = differingArea (withoutGate, image);
+        EXPECT_FALSE (changed.isEmpty());
+        EXPECT_TRUE (markArea.contains (changed)) << changed.toString();
+
+        int amberPixels = 0;
+
+        for (int y = changed.getY(); y < changed.getBottom(); ++y)
+            for (int x = changed.getX(); x < changed.getRight(); ++x)
+                amberPixels += isAmber (image, { x, y }) ? 1 : 0;
+
+        EXPECT_GT (amberPixels, 20) << "the words are not drawn in the response line's colour";
+
+        for (const auto& other : marks)
+            EXPECT_FALSE (differingArea (other, image).isEmpty()) << "two strengths look alike";
+
+        marks.push_back (image);
+    }
+}

@@ -1,4 +1,4 @@
-// The right-click menu on the faceplate's background: where the amp quality is chosen.
+// The right-click menu on the faceplate's background: where the amp quality and the noise gate are chosen.
 
 #include "EditorTestAccess.h"
 #include "Editor/FaceplateMenu.h"
@@ -49,6 +49,7 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
     using Items = std::vector<std::pair<juce::String, bool>>;
     EXPECT_EQ (choosableItems (buildFaceplateMenu (processor, responses)),
                (Items { { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true },
+                        { "Off", true }, { "Light", false }, { "Medium", false }, { "Heavy", false },
                         { "Use your own response for 2x12 Blue" + juce::String::fromUTF8 ("\u2026"), false },
                         { "Open responses folder", false }, { "Reload responses", false } }));
 
@@ -63,6 +64,43 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
 
         EXPECT_EQ (processor.getAmpQuality(), quality);
     }
+}
+
+TEST_F (EditorTest, FaceplateMenuTicksTheNoiseGateInUseAndSetsTheChosenOne)
+{
+    ResponsesMenu responses { processor };
+
+    for (auto chosen : allNoiseGateSettings)
+    {
+        SCOPED_TRACE (getNoiseGateName (chosen));
+        const auto menu = buildFaceplateMenu (processor, responses);
+        bool found = false;
+
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        {
+            if (it.getItem().text == getNoiseGateName (chosen))
+            {
+                found = true;
+                it.getItem().action();
+            }
+        }
+
+        ASSERT_TRUE (found);
+        EXPECT_EQ (processor.getNoiseGate(), chosen);
+
+        for (const auto& [text, ticked] : choosableItems (buildFaceplateMenu (processor, responses)))
+        {
+            for (auto setting : allNoiseGateSettings)
+            {
+                if (text == getNoiseGateName (setting))
+                {
+                    EXPECT_EQ (ticked, setting == chosen) << text;
+                }
+            }
+        }
+    }
+
+    EXPECT_EQ (processor.getAmpQuality(), AmpQuality::standard) << "a gate item changed the amp quality";
 }
 
 TEST_F (EditorTest, RightClickOnTheFaceplateOpensItsMenuInsideTheWindowInTheEditorsColours)

@@ -2,41 +2,9 @@
 // when it is not Standard: a Standard session saves exactly the bytes it always did.
 
 #include "ParameterValues.h"
+#include "SavedStateBlocks.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-juce::MemoryBlock saveState (PellmoraAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-// The XML text after the block's magic and length.
-juce::String textOf (const juce::MemoryBlock& block)
-{
-    return juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9);
-}
-
-void restoreState (PellmoraAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-juce::MemoryBlock stateWithQualityText (const char* text)
-{
-    juce::XmlElement root ("Parameters");
-    root.setAttribute ("quality", text);
-    root.createNewChildElement ("PARAM")->setAttribute ("id", "gain");
-    root.getChildByName ("PARAM")->setAttribute ("value", 8.0);
-
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (root, block);
-    return block;
-}
-}
 
 TEST (AmpQualityState, StandardSavesTheSameBytesAsAnInstanceThatNeverHeardOfIt)
 {
@@ -75,7 +43,7 @@ TEST (AmpQualityState, AMissingOrUnknownValueRestoresAsStandard)
         SCOPED_TRACE (text);
         PellmoraAudioProcessor processor;
         processor.setAmpQuality (AmpQuality::high);
-        restoreState (processor, stateWithQualityText (text));
+        restoreState (processor, stateWithRootProperty ("quality", text));
 
         EXPECT_EQ (processor.getAmpQuality(), AmpQuality::standard);
         EXPECT_FLOAT_EQ (plainValue (processor, "gain"), 8.0f);

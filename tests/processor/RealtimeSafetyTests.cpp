@@ -185,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P (VoicesAndCabinets, SteadyStateProcessing, ::testing::V
     });
 
 //==============================================================================
-// The menu switches the amp quality between blocks; the block of the switch runs both stages.
+// The menus switch the amp quality and the noise gate between blocks; the block of a quality
+// switch runs both stages.
 TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRunTheHighQualityStage)
 {
     constexpr double sampleRate = 48000.0;
@@ -202,6 +203,7 @@ TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRun
     for (int index = 0; index < 12; ++index)
     {
         processor.setAmpQuality (index % 3 == 0 ? AmpQuality::standard : AmpQuality::high);
+        processor.setNoiseGate (allNoiseGateSettings[index % 4]);
         block.makeCopyOf (signal, true);
 
         const auto use = processProbed (processor, block);

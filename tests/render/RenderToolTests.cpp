@@ -1,5 +1,6 @@
 // End-to-end checks of the built pellmora-render program, run as a user would run it.
 
+#include "GateSignals.h"
 #include "ParameterValues.h"
 #include "RenderFixtures.h"
 #include "SampleChecks.h"
@@ -7,6 +8,8 @@
 #include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace
 {
@@ -75,6 +78,8 @@ TEST_F (RenderTool, HelpDocumentsTheOptions)
     EXPECT_TRUE (result.output.contains ("--cab NAME")) << result.output;
     EXPECT_TRUE (result.output.contains ("--block-size N"));
     EXPECT_TRUE (result.output.contains ("--quality Q"));
+    EXPECT_TRUE (result.output.contains ("--gate G"));
+    EXPECT_TRUE (result.output.contains ("-72, -62 or -52 dBFS")) << result.output;
 }
 
 struct ChannelCase
@@ -189,6 +194,44 @@ TEST_F (RenderTool, QualityOptionGivesTheSoundOfAStateSavedInThatQuality)
     EXPECT_NE (contentsOf (output), contentsOf (standard));
 }
 
+TEST_F (RenderTool, GateOptionGivesTheSoundOfAStateSavedWithThatGate)
+{
+    // Hiss under every gate's close level, with a note in the middle that opens them.
+    auto hissy = makeTestSignal (2, 48000);
+    hissy.applyGain (0, 24000, 0.0f);
+    hissy.applyGain (36000, 12000, 0.0f);
+    hissy.addFrom (0, 0, makeHiss (1, 48000, -80.0f), 0, 0, 48000);
+    hissy.addFrom (1, 0, makeHiss (1, 48000, -80.0f, 3), 0, 0, 48000);
+    writeWav (input, hissy, 48000.0, 32);
+
+    std::map<juce::String, juce::MemoryBlock> renders;
+
+    for (auto setting : allNoiseGateSettings)
+    {
+        const auto name = noiseGateToPropertyText (setting);
+        const auto stateFile = scratch["gate.pellmora-state"];
+        {
+            PellmoraAudioProcessor processor;
+            setPlainValue (processor, "amp_model", 2.0f);
+            processor.setNoiseGate (setting);
+
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+            ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+        }
+
+        const auto fromState = scratch["from-state.wav"];
+        ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), fromState.getFullPathName() }).exitCode, 0u);
+        ASSERT_EQ (runRenderer ({ "--amp", "hi-gain", "--gate", name.toUpperCase(), input.getFullPathName(), output.getFullPathName() }).exitCode, 0u);
+
+        EXPECT_EQ (contentsOf (output), contentsOf (fromState)) << name;
+        renders[name] = contentsOf (output);
+    }
+
+    EXPECT_NE (renders["off"], renders["light"]);
+    EXPECT_NE (renders["light"], renders["heavy"]);
+}
+
 TEST_F (RenderTool, IntegerOutputReportsClippedSamples)
 {
     const auto result = runRenderer ({ "--amp", "hi-gain", "--gain", "10", "--volume", "10", "--cab", "Studio IR", "--bits", "16",
@@ -259,6 +302,8 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "UnknownAmp", { "--amp", "crunch", "IN", "OUT" }, 2u, "unknown amp voice" },
     FailingRun { "OutOfRange", { "--treble", "12", "IN", "OUT" }, 2u, "out of range" },
     FailingRun { "UnknownQuality", { "--quality", "ultra", "IN", "OUT" }, 2u, "--quality needs standard or high" },
+    FailingRun { "UnknownGate", { "--gate", "loud", "IN", "OUT" }, 2u, "--gate needs off, light, medium or heavy" },
+    FailingRun { "GateWithoutValue", { "IN", "OUT", "--gate" }, 2u, "--gate needs off, light, medium or heavy" },
     FailingRun { "OutputIsInput", { "IN", "IN" }, 2u, "must not be the input" },
     FailingRun { "MissingState", { "--state", "none.bin", "IN", "OUT" }, 1u, "cannot find state file" },
     FailingRun { "UnusableState", { "--state", "bad-state.bin", "IN", "OUT" }, 1u, "not a PELLMORA state block" }),

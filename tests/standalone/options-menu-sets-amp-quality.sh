@@ -2,6 +2,7 @@
 # Chooses Options > Amp quality > "High quality" in the standalone app with the keyboard, as a
 # player could, closes the app, and checks that the state it saved on quitting holds the choice:
 # exactly the bytes of ' quality="high"' more than the state it saves when nothing was chosen.
+# Then the same for Options > Noise gate > "Medium" and ' gate="medium"'.
 #   options-menu-sets-amp-quality.sh PROGRAM
 set -euo pipefail
 
@@ -23,8 +24,9 @@ app_window() {
     echo "$window"
 }
 
-# Runs the app with settings of its own; CHOOSE_HIGH_QUALITY=1 picks the item before closing.
-# Prints the size of the plug-in state saved in its settings.
+# Runs the app with settings of its own; CHOOSE="keys" picks an item with those keys, from the
+# Options menu's first item, before closing. Prints the size of the plug-in state saved in its
+# settings.
 saved_state_size() {
     scratch="$(mktemp -d)"
     HOME="$scratch" JACK_NO_START_SERVER=1 "$program" >/dev/null 2>&1 &
@@ -32,13 +34,14 @@ saved_state_size() {
     app_window >/dev/null
     sleep 2
 
-    if [[ "${CHOOSE_HIGH_QUALITY:-0}" == 1 ]]; then
-        # The Options button sits at the left end of the title bar; the submenu is the last item.
+    if [[ -n "${CHOOSE:-}" ]]; then
+        # The Options button sits at the left end of the title bar.
         xdotool mousemove --window "$(app_window)" 30 12 click 1
         sleep 1
-        xdotool key Up Right
-        sleep 1
-        xdotool key Down Return   # Standard, then High quality
+        for key in $CHOOSE; do
+            xdotool key "$key"
+            sleep 0.5
+        done
         sleep 1
     fi
 
@@ -55,9 +58,14 @@ saved_state_size() {
 }
 
 untouched="$(saved_state_size)"
-chosen="$(CHOOSE_HIGH_QUALITY=1 saved_state_size)"
-echo "state saved untouched: $untouched bytes; with High quality chosen: $chosen bytes"
+# The two submenus are the last items: up to the one before last, into it, past Standard.
+quality="$(CHOOSE="Up Up Right Down Return" saved_state_size)"
+# Up to the last, into it, past Off and Light.
+gate="$(CHOOSE="Up Right Down Down Return" saved_state_size)"
+echo "state saved untouched: $untouched bytes; with High quality chosen: $quality bytes; with the Medium gate: $gate bytes"
 
-[[ -n "$untouched" && -n "$chosen" ]] || { echo "the app saved no state"; exit 1; }
+[[ -n "$untouched" && -n "$quality" && -n "$gate" ]] || { echo "the app saved no state"; exit 1; }
 property=' quality="high"'
-[[ "$chosen" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the quality chosen in the menu"; exit 1; }
+[[ "$quality" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the quality chosen in the menu"; exit 1; }
+property=' gate="medium"'
+[[ "$gate" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the gate chosen in the menu"; exit 1; }

@@ -112,6 +112,9 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
     if (options.quality.has_value())
         processor.setAmpQuality (*options.quality);
 
+    if (options.gate.has_value())
+        processor.setNoiseGate (*options.gate);
+
     const auto numChannels = (int) reader->numChannels;
     const auto sampleRate = reader->sampleRate;
     const auto totalSamples = reader->lengthInSamples;

@@ -183,6 +183,18 @@ std::vector<ParameterSetting> getPresetSettings (const FactoryPreset& preset)
     return settings;
 }
 
+/** "-72, -62 or -52": where Light, Medium and Heavy close. */
+juce::String gateCloseLevels()
+{
+    juce::StringArray levels;
+
+    for (auto setting : allNoiseGateSettings)
+        if (setting != NoiseGateSetting::off)
+            levels.add (juce::String (getNoiseGateCloseLevelDb (setting), 0));
+
+    return levels.joinIntoString (", ", 0, levels.size() - 1) + " or " + levels[levels.size() - 1];
+}
+
 juce::String describeDefault (const juce::RangedAudioParameter& parameter)
 {
     const auto plain = parameter.convertFrom0to1 (parameter.getDefaultValue());
@@ -287,6 +299,22 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
 
             options.quality = value.equalsIgnoreCase ("high") ? AmpQuality::high : AmpQuality::standard;
         }
+        else if (flag == "--gate")
+        {
+            const auto known = [] (const juce::String& text)
+            {
+                for (auto setting : allNoiseGateSettings)
+                    if (text.equalsIgnoreCase (noiseGateToPropertyText (setting)))
+                        return std::optional<NoiseGateSetting> (setting);
+
+                return std::optional<NoiseGateSetting>();
+            };
+
+            if (! requireValue (value) || ! known (value))
+                return fail ("--gate needs off, light, medium or heavy");
+
+            options.gate = known (value);
+        }
         else if (flag == "--bits")
         {
             if (! requireValue (value))
@@ -390,6 +418,8 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
          << "  --quality Q           amp stage: standard or high (oversampled: cleaner high notes at high\n"
          << "                        gain, more CPU time); default: the state's, else standard\n"
+         << "  --gate G              noise gate before the amp: off, light, medium or heavy (closes below\n"
+         << "                        " << gateCloseLevels() << " dBFS of input); default: the state's, else off\n"
          << "  --bits 32|24|16       output sample format (default 32: floating point, keeps peaks above\n"
          << "                        full scale; 24 and 16 clip them and report how many samples clipped)\n"
          << "  --quiet, -q           no progress bar (it is also off when stderr is not a terminal)\n"

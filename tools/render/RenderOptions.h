@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmpQuality.h"
+#include "NoiseGateSetting.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -23,6 +24,7 @@ struct RenderOptions
     juce::File stateFile;   // none when it is the default File
     std::vector<ParameterSetting> parameters;
     std::optional<AmpQuality> quality;   // none: the state's, or Standard
+    std::optional<NoiseGateSetting> gate;   // none: the state's, or Off
     int bitsPerSample = 32;
     int blockSize = 512;
     bool quiet = false;
