@@ -61,13 +61,13 @@ protected:
         {
             processOneBlock();
 
-            if (access.convolution().getCurrentIRSize() == irSize)
+            if (processor.getConvolution().getCurrentIRSize() == irSize)
                 return ::testing::AssertionSuccess();
 
             juce::Thread::yield();
         }
 
-        return ::testing::AssertionFailure() << "the convolution still holds " << access.convolution().getCurrentIRSize()
+        return ::testing::AssertionFailure() << "the convolution still holds " << processor.getConvolution().getCurrentIRSize()
                                              << " samples instead of " << irSize;
     }
 
@@ -102,7 +102,7 @@ TEST_F (ImpulseResponseLoader, PreparationInstallsTheResponseBeforeTheFirstBlock
     prepareWithCabinet (4);
 
     expectLoaded (4);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (4));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (4));
 }
 
 TEST_F (ImpulseResponseLoader, CabinetChangeTravelsThroughTheLoaderAndTheMailbox)
@@ -213,7 +213,7 @@ TEST_F (ImpulseResponseLoader, CorruptFileKeepsThePreviousResponse)
 
     expectLoaded (0);
     EXPECT_EQ (access.lastCabIndex().load(), 2);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (0));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (0));
 }
 
 TEST_F (ImpulseResponseLoader, ReleaseEmptiesAWaitingMailboxAndForgetsTheResponse)
@@ -373,7 +373,7 @@ TEST_F (ImpulseResponseLoader, PreparationReadsTheFileOnlyWhenNothingIsLoaded)
     processor.prepareToPlay (48000.0, blockSize);
 
     expectLoaded (0);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), lengthOf (0));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), lengthOf (0));
 
     processor.releaseResources();
     processor.prepareToPlay (48000.0, blockSize);
@@ -461,7 +461,7 @@ TEST_F (SampleRateChange, ResponseKeepsItsShapeAtTheNewRate)
     processor.prepareToPlay (96000.0, blockSize);
 
     expectLoaded (0);
-    EXPECT_EQ (access.convolution().getCurrentIRSize(), juce::roundToInt (response.getNumSamples() * 96000.0 / fileRate));
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), juce::roundToInt (response.getNumSamples() * 96000.0 / fileRate));
     // The convolution resamples the response with JUCE's interpolating resampler, which costs a few
     // tenths of a decibel; a response left at its old rate would move the resonance to 2.2 kHz.
     expectShapeOfTheResponse (96000.0, 1.0);
