@@ -1,8 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "Dsp/AmpVoice.h"
-#include "Dsp/FilterCoefficients.h"
-#include "Dsp/FilterRing.h"
 #include "Responses/Cabinets.h"
 #include "ParameterLayout.h"
 #include "ParameterTable.h"
@@ -18,10 +15,6 @@ PellmoraAudioProcessor::PellmoraAudioProcessor()
                                        .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "Parameters", createParameterLayout())
 {
-    for (auto* filters : { &bassFilters, &midFilters, &trebleFilters,
-                           &cabHighPassFilters, &cabLowPassFilters, &cabPeakFilters })
-        shareOneCoefficientObject (*filters);
-
     audioThreadRequests->add (*this);
 }
 
@@ -76,29 +69,17 @@ bool PellmoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
 //==============================================================================
 void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
-    currentSampleRate = sampleRate;
     cabinetResponses.prepare (sampleRate);
 
-    toneStack.reset();
-    cabVoicing.reset();
-
-    const juce::dsp::ProcessSpec processSpec { sampleRate,
-                                               (juce::uint32) samplesPerBlock,
-                                               (juce::uint32) getTotalNumOutputChannels() };
-    compressor.prepare (processSpec);
+    chain.prepare ({ sampleRate, (juce::uint32) samplesPerBlock, (juce::uint32) getTotalNumOutputChannels() },
+                   highQualityStageIsWanted());
+    highQualityStageLatency = chain.getHighQualityLatency();
     noiseGate.prepare (sampleRate);
-
-    convolution.prepare (processSpec);
-
-    ampStage.prepare ((int) processSpec.numChannels, samplesPerBlock, highQualityStageIsWanted());
-    highQualityStageLatency = ampStage.getHighQualityLatency();
     reportAmpStageLatency();
 
     const auto cabIndex = (int) parameterValues.cab.load();
 
-    updateToneStack();
     updateCabFilters (cabIndex);
-    configureCompressor ((int) parameterValues.ampModel.load());
     loadCabinetForPreparation (cabIndex);
     lastBlockWasOffline = isNonRealtime();
     publishRingingTail();
@@ -120,56 +101,26 @@ void PellmoraAudioProcessor::releaseResources()
 // thread included, but never during a block: nothing of the sound before may ring on.
 void PellmoraAudioProcessor::reset()
 {
-    toneStack.reset();
-    cabVoicing.reset();
-    compressor.reset();
+    chain.reset();
     noiseGate.reset();
-    ampStage.reset();
-    convolution.reset();
-}
-
-void PellmoraAudioProcessor::configureCompressor (int ampModel)
-{
-    const auto& dynamics = dynamicsForAmpVoice (ampModel);
-
-    compressor.setThreshold (dynamics.thresholdDb);
-    compressor.setRatio (dynamics.ratio);
-    compressor.setAttack (dynamics.attackMs);
-    compressor.setRelease (dynamics.releaseMs);
 }
 
 //==============================================================================
-void PellmoraAudioProcessor::updateToneStack()
+// The parameters as the chain plays them: the voice from its choice index, the knobs as they
+// are, the amp stage the quality asks for, and the cabinet as its response stands now.
+AmpChain::Settings PellmoraAudioProcessor::readChainSettings() const noexcept
 {
-    const auto bassGain = knobToToneGain (parameterValues.bass.load());
-    const auto midGain = knobToToneGain (parameterValues.mid.load());
-    const auto trebleKnob = parameterValues.treble.load();
-    const auto sampleRate = currentSampleRate.load();
-
-    setCoefficients (bassFilters, FilterDesign::makeLowShelf (sampleRate, cornerBelowNyquist (130.0f, sampleRate),
-                                                              0.707f, bassGain));
-    setCoefficients (midFilters, FilterDesign::makePeakFilter (sampleRate, cornerBelowNyquist (850.0f, sampleRate),
-                                                               0.8f, midGain));
-    setCoefficients (trebleFilters, FilterDesign::makeHighShelf (sampleRate, cornerBelowNyquist (3100.0f, sampleRate),
-                                                                 0.707f, knobToToneGain (trebleKnob)));
+    return { ampVoiceFromIndex ((int) parameterValues.ampModel.load()),
+             parameterValues.gain.load(),
+             { parameterValues.bass.load(), parameterValues.mid.load(), parameterValues.treble.load() },
+             parameterValues.volume.load(),
+             highQualityStageIsWanted(),
+             cabinetResponses.isResponseActive() };
 }
 
-void PellmoraAudioProcessor::updateCabFilters (int cabIndex)
+void PellmoraAudioProcessor::updateCabFilters (int cabIndex) noexcept
 {
-    const auto* cabinet = findCabinet (cabIndex);
-    const auto& voicing = cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
-    const auto fs = (float) currentSampleRate.load();
-
-    setCoefficients (cabHighPassFilters, FilterDesign::makeHighPass (fs, cornerBelowNyquist (voicing.highPassHz, fs)));
-    setCoefficients (cabLowPassFilters, FilterDesign::makeLowPass (fs, cornerBelowNyquist (voicing.lowPassHz, fs)));
-    setCoefficients (cabPeakFilters, FilterDesign::makePeakFilter (fs, cornerBelowNyquist (voicing.peakHz, fs), voicing.peakQ,
-                                                                   std::pow (10.0f, voicing.peakGainDb / 20.0f)));
-
-    // As far down as a response is kept when its silent end is trimmed, and never more than a second.
-    cabVoicingRingSamples = 0;
-
-    for (const auto* filters : { &cabHighPassFilters, &cabPeakFilters, &cabLowPassFilters })
-        cabVoicingRingSamples += getRingLength (*filters->front().coefficients, 80.0f, (int) fs);
+    chain.setCabinetVoicing (cabinetVoicingFor (cabIndex));
 }
 
 //==============================================================================
@@ -238,13 +189,8 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
     lastBlockWasOffline = isNonRealtime();
 
-    const auto ampModel = (int) parameterValues.ampModel.load();
     const auto cabIndex = (int) parameterValues.cab.load();
-    const auto gain = parameterValues.gain.load();
-    const auto volume = parameterValues.volume.load();
-
-    updateToneStack();
-    configureCompressor (ampModel);
+    auto settings = readChainSettings();
 
     if (cabIndex != lastCabIndex.load())
     {
@@ -263,34 +209,17 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         lastCabIndex.store (cabIndex);
     }
 
-    const auto voice = computeAmpVoiceSettings (ampModel, gain);
-    const auto highQuality = highQualityStageIsWanted();
+    // Read after the cabinet change: an offline render has just made its new response active.
+    settings.cabinetResponse = cabinetResponses.isResponseActive();
 
     // The host hears of a new latency from the message thread, never from the audio thread.
-    if (highQuality != ampStage.isHighQualityRunning()
-        && (highQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
+    if (settings.highQuality != chain.isHighQualityRunning()
+        && (settings.highQuality ? highQualityStageLatency.load() : 0) != reportedLatency.load())
         askMessageThread();
 
     gateInput (buffer);
 
-    ampStage.process (highQuality, ampModel, voice, buffer);
-
-    juce::dsp::AudioBlock<float> block (buffer);
-
-    toneStack.process ({ &bassFilters, &midFilters, &trebleFilters }, block);
-
-    compressor.process (block, voice.makeupGain);
-
-    if (cabinetResponses.isResponseActive())
-    {
-        convolution.process (block);
-    }
-    else
-    {
-        cabVoicing.process ({ &cabHighPassFilters, &cabPeakFilters, &cabLowPassFilters }, block);
-    }
-
-    buffer.applyGain (volumeKnobToGain (volume));
+    chain.process (settings, buffer);
 
     publishRingingTail();
 }
@@ -314,8 +243,7 @@ void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
 // rate and amp stage from the block after it.
 void PellmoraAudioProcessor::publishRingingTail() noexcept
 {
-    const auto cabinetRing = cabinetResponses.isResponseActive() ? convolution.getCurrentIRSize() : cabVoicingRingSamples;
-    ringingTailSamples = cabinetRing + (ampStage.isHighQualityRunning() ? highQualityStageLatency.load() : 0);
+    ringingTailSamples = chain.getRingingSamples (cabinetResponses.isResponseActive());
 }
 
 //==============================================================================

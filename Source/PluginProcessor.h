@@ -3,12 +3,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
 
-#include "Dsp/AmpCompressor.h"
 #include "AmpQuality.h"
 #include "AudioThreadRequests.h"
-#include "Dsp/CabinetConvolution.h"
-#include "Dsp/FilterCascade.h"
-#include "Dsp/AmpStage.h"
+#include "Dsp/AmpChain.h"
 #include "Dsp/NoiseGate.h"
 #include "NoiseGateSetting.h"
 #include "Responses/CabinetResponseLoader.h"
@@ -97,7 +94,7 @@ public:
     /** Offline observers for tools and tests; call them only while no block is being processed. */
     bool isImpulseResponseActive() const noexcept           { return cabinetResponses.isResponseActive(); }
     const juce::String& getLoadedImpulseResponsePath() const noexcept { return cabinetResponses.getLoadedPath(); }
-    const CabinetConvolution& getConvolution() const noexcept        { return convolution; }
+    const CabinetConvolution& getConvolution() const noexcept        { return chain.getConvolution(); }
 
     /** Any thread: the cabinet whose response a block has asked the loader for (a change, a
         restore, a reload) and the loader has not read yet; -1 when none is waiting. */
@@ -117,11 +114,8 @@ public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
-    friend struct PellmoraAudioProcessorTestAccess;
-
-    void updateToneStack();
-    void configureCompressor (int ampModel);
-    void updateCabFilters (int cabIndex);
+    AmpChain::Settings readChainSettings() const noexcept;
+    void updateCabFilters (int cabIndex) noexcept;
 
     void takeWaitingImpulseResponse();
     void loadCabinetForPreparation (int cabIndex);
@@ -143,31 +137,21 @@ private:
 
     const RawParameterValues parameterValues { apvts };
 
-    // The filters hold the coefficients; the cascades run them and keep their state.
-    using FilterPair = FilterCascade<3>::FilterPair;
+    AmpChain chain;
 
-    FilterPair bassFilters, midFilters, trebleFilters;
-    FilterPair cabHighPassFilters, cabLowPassFilters, cabPeakFilters;
-    FilterCascade<3> toneStack, cabVoicing;
-    AmpCompressor compressor;
-    CabinetConvolution convolution;
-
-    int cabVoicingRingSamples = 0;               // set with the voicing filters
     std::atomic<int> ringingTailSamples { 0 };   // what the audio thread last played
 
     std::atomic<NoiseGateSetting> noiseGateSetting { NoiseGateSetting::off };
     NoiseGate noiseGate;
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
-    AmpStage ampStage;
     std::atomic<int> highQualityStageLatency { 0 };   // known once prepared
     std::atomic<int> reportedLatency { 0 };           // what the host was last told
 
     bool lastBlockWasOffline = false;
 
-    std::atomic<double> currentSampleRate { 44100.0 };
     std::atomic<int> lastCabIndex { -1 };
-    CabinetResponseLoader cabinetResponses { convolution };
+    CabinetResponseLoader cabinetResponses { chain.getConvolution() };
 
     // Held by the loader while it runs and by the destructor; the audio thread never takes it.
     juce::CriticalSection loaderLock;

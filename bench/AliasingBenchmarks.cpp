@@ -73,7 +73,7 @@ BENCHMARK (aliasing)->ArgsProduct ({ { 0, 1, 2 }, { 5, 10 }, { 0, 1 }, { 0, 1 } 
     one 128-sample stereo block. Arguments: factor as a power of two, filter (0 IIR, 1 FIR). */
 void highQualityMethod (benchmark::State& state)
 {
-    constexpr int voice = 2;
+    constexpr auto voice = AmpVoice::hiGain;
     const auto settings = computeAmpVoiceSettings (voice, 10.0f);
     const HighQualityAmpStage::Method method { (size_t) state.range (0),
                                                state.range (1) == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR

@@ -320,7 +320,8 @@ BENCHMARK (blockTimeNoiseFloor)->Unit (benchmark::kMillisecond)->Iterations (1);
     uses. Arguments: voice, vectorised. */
 void ampWaveshaper (benchmark::State& state)
 {
-    const auto voice = (int) state.range (0);
+    const auto voiceIndex = (int) state.range (0);
+    const auto voice = ampVoiceFromIndex (voiceIndex);
     const auto vectorised = state.range (1) != 0;
     const auto settings = computeAmpVoiceSettings (voice, 4.0f);
     const auto input = makeGuitarLevelNoise (1, 128);
@@ -338,7 +339,7 @@ void ampWaveshaper (benchmark::State& state)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
-    state.SetLabel (std::string (ampModelNames[(size_t) voice]) + (vectorised ? ", vectorised tanh" : ", tanhf"));
+    state.SetLabel (std::string (ampModelNames[(size_t) voiceIndex]) + (vectorised ? ", vectorised tanh" : ", tanhf"));
 }
 
 BENCHMARK (ampWaveshaper)->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })->ArgNames ({ "voice", "vectorised" });

@@ -5,10 +5,13 @@
 find_library (PELLMORA_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED
               DOC "FFTW's single-precision static library (Debian: libfftw3-dev)")
 
-target_link_libraries (Pellmora PRIVATE "${PELLMORA_FFTW3F_STATIC}")
+find_path (PELLMORA_FFTW3_INCLUDE_DIR fftw3.h REQUIRED DOC "FFTW's header")
 
-# The plug-in modules link the shared code, so they inherit this; GNU ld and lld take it.
+target_include_directories (PellmoraDsp PRIVATE "${PELLMORA_FFTW3_INCLUDE_DIR}")
+target_link_libraries (PellmoraDsp PRIVATE "${PELLMORA_FFTW3F_STATIC}")
+
+# The plug-in modules link the signal path, so they inherit this; GNU ld and lld take it.
 # Apple's linker spells it differently (-hidden-l), which a macOS build still has to add.
 if (NOT APPLE)
-    target_link_options (Pellmora INTERFACE "LINKER:--exclude-libs,libfftw3f.a")
+    target_link_options (PellmoraDsp INTERFACE "LINKER:--exclude-libs,libfftw3f.a")
 endif()

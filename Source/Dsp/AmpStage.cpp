@@ -7,28 +7,28 @@ void AmpStage::prepare (int numChannels, int maximumBlockSize, bool startHighQua
     highQualityRunning = startHighQuality;
 }
 
-void AmpStage::process (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept
+void AmpStage::process (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept
 {
     if (highQuality == highQualityRunning)
-        processWith (highQuality, ampModel, voice, buffer);
+        processWith (highQuality, voice, settings, buffer);
     else
-        switchTo (highQuality, ampModel, voice, buffer);
+        switchTo (highQuality, voice, settings, buffer);
 }
 
-void AmpStage::processWith (bool highQuality, int ampModel, const AmpVoiceSettings& voice,
+void AmpStage::processWith (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings,
                             juce::AudioBuffer<float>& buffer) noexcept
 {
     if (highQuality)
     {
-        highQualityStage.process (ampModel, voice, juce::dsp::AudioBlock<float> (buffer));
+        highQualityStage.process (voice, settings, juce::dsp::AudioBlock<float> (buffer));
         return;
     }
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-        applyInputGainAndWaveshaper (ampModel, voice, buffer.getWritePointer (channel), buffer.getNumSamples());
+        applyInputGainAndWaveshaper (voice, settings, buffer.getWritePointer (channel), buffer.getNumSamples());
 }
 
-void AmpStage::switchTo (bool toHighQuality, int ampModel, const AmpVoiceSettings& voice,
+void AmpStage::switchTo (bool toHighQuality, AmpVoice voice, const AmpVoiceSettings& settings,
                          juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto numChannels = buffer.getNumChannels();
@@ -42,7 +42,7 @@ void AmpStage::switchTo (bool toHighQuality, int ampModel, const AmpVoiceSetting
     // A host may deliver more than it announced; such a block switches without the fade.
     if (numChannels > switchScratch.getNumChannels() || numSamples > switchScratch.getNumSamples())
     {
-        processWith (toHighQuality, ampModel, voice, buffer);
+        processWith (toHighQuality, voice, settings, buffer);
         return;
     }
 
@@ -51,8 +51,8 @@ void AmpStage::switchTo (bool toHighQuality, int ampModel, const AmpVoiceSetting
     for (int channel = 0; channel < numChannels; ++channel)
         outgoing.copyFrom (channel, 0, buffer, channel, 0, numSamples);
 
-    processWith (! toHighQuality, ampModel, voice, outgoing);
-    processWith (toHighQuality, ampModel, voice, buffer);
+    processWith (! toHighQuality, voice, settings, outgoing);
+    processWith (toHighQuality, voice, settings, buffer);
 
     for (int channel = 0; channel < numChannels; ++channel)
     {

@@ -19,14 +19,14 @@ public:
     int getHighQualityLatency() const noexcept      { return highQualityStage.getLatencyInSamples(); }
     bool isHighQualityRunning() const noexcept      { return highQualityRunning; }
 
-    void process (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
+    void process (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept;
 
     /** Clears the high-quality stage's filters; the standard stage has no memory. Real-time safe. */
     void reset() noexcept                           { highQualityStage.reset(); }
 
 private:
-    void processWith (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
-    void switchTo (bool highQuality, int ampModel, const AmpVoiceSettings& voice, juce::AudioBuffer<float>& buffer) noexcept;
+    void processWith (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept;
+    void switchTo (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept;
 
     HighQualityAmpStage highQualityStage;
     bool highQualityRunning = false;

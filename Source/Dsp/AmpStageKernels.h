@@ -9,23 +9,22 @@
     is compiled for that set (AmpStageKernelsSse2.cpp, …Avx2.cpp, …Avx512.cpp);
     AmpStageKernels.cpp picks the best one the processor runs, at run time.
 
-    Every lane does exactly the float operations of shapeCleanSample, shapeFullSample and
-    shapeHiGainSample, in the same order, with xsimd's vectorised tanh in place of tanhf. The
-    files are compiled without contraction into fused multiply-adds, so every instruction set
-    gives the same samples. */
+    Every lane runs the one definition of the voice's waveshaper (AmpWaveshapers.h) on a batch of
+    samples, so with xsimd's vectorised tanh in place of tanhf. The files are compiled without
+    contraction into fused multiply-adds, so every instruction set gives the same samples. */
 
 /** Multiplies samples by preGain, then shapes them with the voice's waveshaper. */
-void waveshapeBlock (int ampModel, const AmpVoiceSettings& voice, float preGain, float* samples, int numSamples) noexcept;
+void waveshapeBlock (AmpVoice voice, const AmpVoiceSettings& settings, float preGain, float* samples, int numSamples) noexcept;
 
 //==============================================================================
 struct AmpWaveshaperKernel
 {
     template <class Arch>
-    void operator() (Arch, int ampModel, const AmpVoiceSettings& voice, float preGain, float* samples, int numSamples) const noexcept;
+    void operator() (Arch, AmpVoice voice, const AmpVoiceSettings& settings, float preGain, float* samples, int numSamples) const noexcept;
 };
 
 #define PELLMORA_AMP_STAGE_KERNELS(declaration, Arch) \
-    declaration template void AmpWaveshaperKernel::operator()<Arch> (Arch, int, const AmpVoiceSettings&, float, float*, int) const noexcept;
+    declaration template void AmpWaveshaperKernel::operator()<Arch> (Arch, AmpVoice, const AmpVoiceSettings&, float, float*, int) const noexcept;
 
 #if defined (__x86_64__) || defined (_M_X64)
  #define PELLMORA_AMP_STAGE_VECTORISED 1
@@ -80,39 +79,15 @@ inline void shapeBlock (float preGain, float* samples, int numSamples, Shape&& s
 }
 
 template <class Arch>
-void AmpWaveshaperKernel::operator() (Arch, int ampModel, const AmpVoiceSettings& voice, float preGain,
+void AmpWaveshaperKernel::operator() (Arch, AmpVoice voice, const AmpVoiceSettings& settings, float preGain,
                                       float* samples, int numSamples) const noexcept
 {
     using Batch = xsimd::batch<float, Arch>;
-    const Batch drive (voice.drive), one (1.0f);
 
-    if (ampModel == 0)
+    withAmpWaveshaper<Batch> (voice, settings, [&] (auto shape)
     {
-        const Batch hardness (voice.hardness), scale (0.55f), level (1.2f);
-
-        pellmoraAmpStage::shapeBlock<Batch> (preGain, samples, numSamples, [&] (Batch x)
-        {
-            return level * xsimd::tanh ((((xsimd::abs (x) * hardness + one) * x) * drive) * scale);
-        });
-    }
-    else if (ampModel == 1)
-    {
-        const Batch hardness (0.35f), scale (0.5f), level (1.2f);
-
-        pellmoraAmpStage::shapeBlock<Batch> (preGain, samples, numSamples, [&] (Batch x)
-        {
-            return level * xsimd::tanh ((((xsimd::abs (x) * hardness + one) * x) * drive) * scale);
-        });
-    }
-    else
-    {
-        const Batch scale (0.45f), inner (1.6f), level (1.35f);
-
-        pellmoraAmpStage::shapeBlock<Batch> (preGain, samples, numSamples, [&] (Batch x)
-        {
-            return level * xsimd::tanh (inner * xsimd::tanh ((x * drive) * scale));
-        });
-    }
+        pellmoraAmpStage::shapeBlock<Batch> (preGain, samples, numSamples, shape);
+    });
 }
 
 #endif

@@ -7,8 +7,6 @@
 
 namespace
 {
-enum AmpModel { clean = 0, full = 1 };
-
 // The Full and Hi-Gain voices share their gain staging and differ in drive scale only.
 float driveBaseOfFullAndHiGain (float gain) noexcept
 {
@@ -16,11 +14,11 @@ float driveBaseOfFullAndHiGain (float gain) noexcept
 }
 }
 
-AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept
+AmpVoiceSettings computeAmpVoiceSettings (AmpVoice voice, float gain) noexcept
 {
     const auto c = juce::jlimit (0.0f, 1.0f, gain / 10.0f);
 
-    if (ampModel == clean)
+    if (voice == AmpVoice::clean)
         return { juce::jmap (std::pow (c, 2.1f), 0.88f, 2.4f),
                  1.6f * juce::jmap (std::pow (c, 2.4f), 0.32f, 6.0f),
                  0.06f + 0.14f * c,
@@ -28,48 +26,24 @@ AmpVoiceSettings computeAmpVoiceSettings (int ampModel, float gain) noexcept
 
     const auto inputGain = (1.7f * gain) / 10.0f + 0.7f;
 
-    if (ampModel == full)
+    if (voice == AmpVoice::full)
         return { inputGain, 2.7f * driveBaseOfFullAndHiGain (gain), 0.35f, std::pow (10.0f, 0.125f) };
 
     return { inputGain, 4.0f * driveBaseOfFullAndHiGain (gain), 0.0f, std::pow (10.0f, 0.25f) };
 }
 
-void applyAmpWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
+void applyAmpWaveshaper (AmpVoice voice, const AmpVoiceSettings& settings, float* samples, int numSamples) noexcept
 {
     // A gain of exactly 1 changes no sample, so this is the waveshaper alone.
-    waveshapeBlock (ampModel, voice, 1.0f, samples, numSamples);
+    waveshapeBlock (voice, settings, 1.0f, samples, numSamples);
 }
 
-void applyInputGainAndWaveshaper (int ampModel, const AmpVoiceSettings& voice, float* samples, int numSamples) noexcept
+void applyInputGainAndWaveshaper (AmpVoice voice, const AmpVoiceSettings& settings, float* samples, int numSamples) noexcept
 {
     // The standard chain keeps the C library's tanhf: the float IIR filters after the waveshaper
     // turn even a one-unit-in-the-last-place change of one sample into output differences of up
     // to 2e-4 at high Bass, Treble and Volume settings, beyond what the sound may move.
-    const auto inputGain = voice.inputGain, drive = voice.drive, hardness = voice.hardness;
-
-    if (ampModel == clean)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeCleanSample (samples[i] * inputGain, drive, hardness);
-    }
-    else if (ampModel == full)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeFullSample (samples[i] * inputGain, drive);
-    }
-    else
-    {
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = shapeHiGainSample (samples[i] * inputGain, drive);
-    }
-}
-
-const AmpVoiceDynamics& dynamicsForAmpVoice (int ampModel) noexcept
-{
-    if (ampModel == clean || ampModel == full)
-        return ampVoiceDynamics[(size_t) ampModel];
-
-    return ampVoiceDynamics.back();
+    waveshapeSamples (voice, settings, settings.inputGain, samples, numSamples);
 }
 
 float volumeKnobToGain (float volume) noexcept

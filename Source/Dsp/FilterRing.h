@@ -1,19 +1,17 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
-
+#include <array>
 #include <cmath>
 
-/** How many samples a second-order filter's response takes to die away by decayDb: the time its
-    slowest pole takes, from its coefficients alone (no samples are run). A filter that never
-    dies away (a pole on or outside the unit circle) answers `longest`. Real-time safe. */
-inline int getRingLength (const juce::dsp::IIR::Coefficients<float>& coefficients, float decayDb, int longest) noexcept
-{
-    if (coefficients.getFilterOrder() != 2)
-        return 0;
+#include <juce_core/juce_core.h>
 
-    const auto* c = coefficients.getRawCoefficients();   // b0, b1, b2, a1, a2
-    const auto a1 = (double) c[3], a2 = (double) c[4];
+/** How many samples a second-order filter's response takes to die away by decayDb: the time its
+    slowest pole takes, from its coefficients alone (b0, b1, b2, a1, a2, divided by a0; no samples
+    are run). A filter that never dies away (a pole on or outside the unit circle) answers
+    `longest`. Real-time safe. */
+inline int getRingLength (const std::array<float, 5>& coefficients, float decayDb, int longest) noexcept
+{
+    const auto a1 = (double) coefficients[3], a2 = (double) coefficients[4];
     const auto discriminant = a1 * a1 - 4.0 * a2;
 
     const auto radius = discriminant < 0.0 ? std::sqrt (a2)

@@ -20,11 +20,11 @@ int HighQualityAmpStage::getLatencyInSamples() const noexcept
     return oversampling != nullptr ? (int) std::lround (oversampling->getLatencyInSamples()) : 0;
 }
 
-void HighQualityAmpStage::process (int ampModel, const AmpVoiceSettings& voice, juce::dsp::AudioBlock<float> block) noexcept
+void HighQualityAmpStage::process (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> block) noexcept
 {
     jassert (oversampling != nullptr);
 
-    block.multiplyBy (voice.inputGain);
+    block.multiplyBy (settings.inputGain);
 
     // A host may deliver more than it announced; the filters were sized for the announcement.
     for (size_t start = 0; start < block.getNumSamples(); start += (size_t) maximumChunk)
@@ -33,7 +33,7 @@ void HighQualityAmpStage::process (int ampModel, const AmpVoiceSettings& voice, 
         auto oversampled = oversampling->processSamplesUp (chunk);
 
         for (size_t channel = 0; channel < oversampled.getNumChannels(); ++channel)
-            applyAmpWaveshaper (ampModel, voice, oversampled.getChannelPointer (channel), (int) oversampled.getNumSamples());
+            applyAmpWaveshaper (voice, settings, oversampled.getChannelPointer (channel), (int) oversampled.getNumSamples());
 
         oversampling->processSamplesDown (chunk);
     }

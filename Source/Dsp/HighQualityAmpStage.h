@@ -36,7 +36,7 @@ public:
     int getLatencyInSamples() const noexcept;
 
     /** Input gain and waveshaper of the voice, in place; at most the prepared number of channels. */
-    void process (int ampModel, const AmpVoiceSettings& voice, juce::dsp::AudioBlock<float> block) noexcept;
+    void process (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> block) noexcept;
 
 private:
     Method method;

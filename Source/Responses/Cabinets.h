@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Dsp/CabinetVoicingSettings.h"
+
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -7,20 +9,11 @@
 
 /** One speaker cabinet: its impulse-response file (none for "Studio IR") and the voicing
     filters that sound whenever no impulse response is active. */
-struct CabinetVoicing
-{
-    float highPassHz;
-    float peakHz;
-    float peakGainDb;
-    float peakQ;
-    float lowPassHz;
-};
-
 struct Cabinet
 {
     const char* name;
     const char* impulseResponseFileName;   // nullptr: the cabinet has no file
-    CabinetVoicing voicing;
+    CabinetVoicingSettings voicing;
 };
 
 inline constexpr std::array<Cabinet, 8> cabinets {{
@@ -35,13 +28,20 @@ inline constexpr std::array<Cabinet, 8> cabinets {{
 }};
 
 /** The voicing of a cabinet index that names no cabinet. */
-inline constexpr CabinetVoicing fallbackCabinetVoicing { 80.0f, 1300.0f, -2.0f, 0.7f, 6000.0f };
+inline constexpr CabinetVoicingSettings fallbackCabinetVoicing { 80.0f, 1300.0f, -2.0f, 0.7f, 6000.0f };
 
 inline constexpr const char* impulseResponseFolderName = "ir sounds";
 
 inline const Cabinet* findCabinet (int cabIndex) noexcept
 {
     return cabIndex >= 0 && cabIndex < (int) cabinets.size() ? &cabinets[(std::size_t) cabIndex] : nullptr;
+}
+
+/** The voicing a cabinet index sounds through when no impulse response plays. */
+inline const CabinetVoicingSettings& cabinetVoicingFor (int cabIndex) noexcept
+{
+    const auto* cabinet = findCabinet (cabIndex);
+    return cabinet != nullptr ? cabinet->voicing : fallbackCabinetVoicing;
 }
 
 /** The cabinet names in index order, as the "cab" choices and the cabinet menu list them. */

@@ -14,14 +14,19 @@
 
 namespace
 {
+const char* voiceName (AmpVoice voice)
+{
+    return voice == AmpVoice::clean ? "Clean" : voice == AmpVoice::full ? "Full" : "HiGain";
+}
+
 struct WaveshaperCase
 {
-    int ampModel;
+    AmpVoice voice;
     float gain;
     int numSamples;
 };
 
-void PrintTo (const WaveshaperCase& c, std::ostream* out) { *out << "amp " << c.ampModel << " at gain " << c.gain << ", " << c.numSamples << " samples"; }
+void PrintTo (const WaveshaperCase& c, std::ostream* out) { *out << voiceName (c.voice) << " at gain " << c.gain << ", " << c.numSamples << " samples"; }
 
 // A sweep through and beyond the range a guitar signal reaches after the input gain.
 std::vector<float> sweep (int numSamples)
@@ -34,11 +39,11 @@ std::vector<float> sweep (int numSamples)
     return samples;
 }
 
-float shapeOneSample (int ampModel, const AmpVoiceSettings& voice, float x)
+float shapeOneSample (AmpVoice voice, const AmpVoiceSettings& settings, float x)
 {
-    return ampModel == 0 ? shapeCleanSample (x, voice.drive, voice.hardness)
-         : ampModel == 1 ? shapeFullSample (x, voice.drive)
-                         : shapeHiGainSample (x, voice.drive);
+    return voice == AmpVoice::clean ? shapeCleanSample (x, settings.drive, settings.hardness)
+         : voice == AmpVoice::full  ? shapeFullSample (x, settings.drive)
+                                    : shapeHiGainSample (x, settings.drive);
 }
 
 class BlockWaveshaper : public ::testing::TestWithParam<WaveshaperCase> {};
@@ -46,27 +51,27 @@ class BlockWaveshaper : public ::testing::TestWithParam<WaveshaperCase> {};
 TEST_P (BlockWaveshaper, FollowsThePerSampleShaperWithinFloatRounding)
 {
     const auto& shaperCase = GetParam();
-    const auto voice = computeAmpVoiceSettings (shaperCase.ampModel, shaperCase.gain);
+    const auto voice = computeAmpVoiceSettings (shaperCase.voice, shaperCase.gain);
     auto samples = sweep (shaperCase.numSamples);
     const auto input = samples;
 
-    applyAmpWaveshaper (shaperCase.ampModel, voice, samples.data(), shaperCase.numSamples);
+    applyAmpWaveshaper (shaperCase.voice, voice, samples.data(), shaperCase.numSamples);
 
     for (size_t i = 0; i < samples.size(); ++i)
-        EXPECT_NEAR (samples[i], shapeOneSample (shaperCase.ampModel, voice, input[i]), 5.0e-7f) << "sample " << i;
+        EXPECT_NEAR (samples[i], shapeOneSample (shaperCase.voice, voice, input[i]), 5.0e-7f) << "sample " << i;
 }
 
 TEST_P (BlockWaveshaper, StandardChainFoldsTheInputGainInWithoutChangingASample)
 {
     const auto& shaperCase = GetParam();
-    const auto voice = computeAmpVoiceSettings (shaperCase.ampModel, shaperCase.gain);
+    const auto voice = computeAmpVoiceSettings (shaperCase.voice, shaperCase.gain);
     auto fused = sweep (shaperCase.numSamples);
     auto separate = fused;
 
-    applyInputGainAndWaveshaper (shaperCase.ampModel, voice, fused.data(), shaperCase.numSamples);
+    applyInputGainAndWaveshaper (shaperCase.voice, voice, fused.data(), shaperCase.numSamples);
 
     for (auto& sample : separate)
-        sample = shapeOneSample (shaperCase.ampModel, voice, sample * voice.inputGain);
+        sample = shapeOneSample (shaperCase.voice, voice, sample * voice.inputGain);
 
     EXPECT_EQ (fused, separate);
 }
@@ -75,50 +80,51 @@ TEST_P (BlockWaveshaper, StandardChainFoldsTheInputGainInWithoutChangingASample)
 TEST_P (BlockWaveshaper, GivesTheSameSamplesOnEveryInstructionSet)
 {
     const auto& shaperCase = GetParam();
-    const auto voice = computeAmpVoiceSettings (shaperCase.ampModel, shaperCase.gain);
+    const auto voice = computeAmpVoiceSettings (shaperCase.voice, shaperCase.gain);
     const auto input = sweep (shaperCase.numSamples);
 
     auto baseline = input;
-    AmpWaveshaperKernel {} (xsimd::sse2 {}, shaperCase.ampModel, voice, voice.inputGain, baseline.data(), shaperCase.numSamples);
+    AmpWaveshaperKernel {} (xsimd::sse2 {}, shaperCase.voice, voice, voice.inputGain, baseline.data(), shaperCase.numSamples);
 
     const auto available = xsimd::available_architectures();
 
     if (available.avx2)
     {
         auto wider = input;
-        AmpWaveshaperKernel {} (xsimd::avx2 {}, shaperCase.ampModel, voice, voice.inputGain, wider.data(), shaperCase.numSamples);
+        AmpWaveshaperKernel {} (xsimd::avx2 {}, shaperCase.voice, voice, voice.inputGain, wider.data(), shaperCase.numSamples);
         EXPECT_EQ (wider, baseline) << "AVX2";
     }
 
     if (available.avx512f)
     {
         auto widest = input;
-        AmpWaveshaperKernel {} (xsimd::avx512f {}, shaperCase.ampModel, voice, voice.inputGain, widest.data(), shaperCase.numSamples);
+        AmpWaveshaperKernel {} (xsimd::avx512f {}, shaperCase.voice, voice, voice.inputGain, widest.data(), shaperCase.numSamples);
         EXPECT_EQ (widest, baseline) << "AVX-512";
     }
 }
 #endif
 
 INSTANTIATE_TEST_SUITE_P (VoicesGainsAndLengths, BlockWaveshaper, ::testing::Values (
-    WaveshaperCase { 0, 0.0f, 128 }, WaveshaperCase { 0, 4.0f, 1 },  WaveshaperCase { 0, 10.0f, 333 },
-    WaveshaperCase { 1, 0.0f, 7 },   WaveshaperCase { 1, 4.0f, 128 }, WaveshaperCase { 1, 10.0f, 1000 },
-    WaveshaperCase { 2, 0.0f, 17 },  WaveshaperCase { 2, 4.0f, 64 },  WaveshaperCase { 2, 10.0f, 333 }),
+    WaveshaperCase { AmpVoice::clean, 0.0f, 128 }, WaveshaperCase { AmpVoice::clean, 4.0f, 1 },
+    WaveshaperCase { AmpVoice::clean, 10.0f, 333 }, WaveshaperCase { AmpVoice::full, 0.0f, 7 },
+    WaveshaperCase { AmpVoice::full, 4.0f, 128 },   WaveshaperCase { AmpVoice::full, 10.0f, 1000 },
+    WaveshaperCase { AmpVoice::hiGain, 0.0f, 17 },  WaveshaperCase { AmpVoice::hiGain, 4.0f, 64 },
+    WaveshaperCase { AmpVoice::hiGain, 10.0f, 333 }),
     [] (const auto& testCase)
     {
-        return std::string (testCase.param.ampModel == 0 ? "Clean" : testCase.param.ampModel == 1 ? "Full" : "HiGain")
-             + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
+        return std::string (voiceName (testCase.param.voice)) + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
     });
 
 //==============================================================================
 struct CompressorCase
 {
-    int ampModel;
+    AmpVoice voice;
     int numChannels;
     int blockSize;
     float makeUpGain;
 };
 
-void PrintTo (const CompressorCase& c, std::ostream* out) { *out << "amp " << c.ampModel << ", " << c.numChannels << " channels in blocks of " << c.blockSize; }
+void PrintTo (const CompressorCase& c, std::ostream* out) { *out << voiceName (c.voice) << ", " << c.numChannels << " channels in blocks of " << c.blockSize; }
 
 class BlockCompressor : public ::testing::TestWithParam<CompressorCase> {};
 
@@ -127,7 +133,7 @@ class BlockCompressor : public ::testing::TestWithParam<CompressorCase> {};
 TEST_P (BlockCompressor, GivesJucesCompressorSampleForSample)
 {
     const auto& compressorCase = GetParam();
-    const auto& dynamics = dynamicsForAmpVoice (compressorCase.ampModel);
+    const auto& dynamics = dynamicsForAmpVoice (compressorCase.voice);
     const juce::dsp::ProcessSpec processSetup { 48000.0, (juce::uint32) compressorCase.blockSize, (juce::uint32) compressorCase.numChannels };
 
     juce::dsp::Compressor<float> reference;
@@ -169,6 +175,6 @@ TEST_P (BlockCompressor, GivesJucesCompressorSampleForSample)
 }
 
 INSTANTIATE_TEST_SUITE_P (VoicesAndBlocks, BlockCompressor, ::testing::Values (
-    CompressorCase { 0, 2, 128, 1.0f }, CompressorCase { 1, 1, 333, 1.3335214f }, CompressorCase { 2, 2, 1, 1.7782794f },
-    CompressorCase { 2, 2, 1024, 0.7079458f }));
+    CompressorCase { AmpVoice::clean, 2, 128, 1.0f }, CompressorCase { AmpVoice::full, 1, 333, 1.3335214f },
+    CompressorCase { AmpVoice::hiGain, 2, 1, 1.7782794f }, CompressorCase { AmpVoice::hiGain, 2, 1024, 0.7079458f }));
 }

@@ -1,8 +1,8 @@
-#include "Dsp/AmpVoice.h"
+#include "Dsp/AmpChain.h"
 #include "ParameterValues.h"
 #include "ImpulseResponseFixtures.h"
 #include "MessageThreadWork.h"
-#include "ProcessorTestAccess.h"
+#include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
 
@@ -58,17 +58,12 @@ juce::AudioBuffer<float> processInBlocks (PellmoraAudioProcessor& processor, con
 
     return output;
 }
-
-float magnitudeDb (const juce::dsp::IIR::Filter<float>& filter, double frequency, double sampleRate)
-{
-    return juce::Decibels::gainToDecibels ((float) filter.coefficients->getMagnitudeForFrequency (frequency, sampleRate), -300.0f);
-}
 }
 
 //==============================================================================
 struct VoiceCase
 {
-    int ampModel;
+    AmpVoice voice;
     float gain;
     float inputGain;
     float drive;
@@ -76,32 +71,43 @@ struct VoiceCase
     float makeupGain;
 };
 
-void PrintTo (const VoiceCase& c, std::ostream* out) { *out << "amp " << c.ampModel << " at gain " << c.gain; }
+void PrintTo (const VoiceCase& c, std::ostream* out) { *out << "voice " << (int) c.voice << " at gain " << c.gain; }
 
 class AmpVoiceNumbers : public ::testing::TestWithParam<VoiceCase> {};
 
 TEST_P (AmpVoiceNumbers, FollowTheVoiceTable)
 {
     const auto& expected = GetParam();
-    const auto voice = computeAmpVoiceSettings (expected.ampModel, expected.gain);
+    const auto voice = computeAmpVoiceSettings (expected.voice, expected.gain);
 
     EXPECT_NEAR (voice.inputGain, expected.inputGain, 1.0e-5f);
     EXPECT_NEAR (voice.drive, expected.drive, 1.0e-4f);
     EXPECT_NEAR (voice.makeupGain, expected.makeupGain, 1.0e-4f);
 
-    if (expected.ampModel == 0)
+    if (expected.voice == AmpVoice::clean)
     {
         EXPECT_NEAR (voice.hardness, expected.hardness, 1.0e-6f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P (Voices, AmpVoiceNumbers, ::testing::Values (
-    VoiceCase { 0, 0.0f, 0.88f, 0.512f, 0.06f, 1.0f },
-    VoiceCase { 0, 10.0f, 2.4f, 9.6f, 0.2f, 1.0f },
-    VoiceCase { 1, 4.0f, 1.38f, 60.75f, 0.35f, 1.3335214f },
-    VoiceCase { 1, 10.0f, 2.4f, 149.85f, 0.35f, 1.3335214f },
-    VoiceCase { 2, 0.0f, 0.7f, 2.0f, 0.0f, 1.7782794f },
-    VoiceCase { 2, 10.0f, 2.4f, 222.0f, 0.0f, 1.7782794f }));
+    VoiceCase { AmpVoice::clean, 0.0f, 0.88f, 0.512f, 0.06f, 1.0f },
+    VoiceCase { AmpVoice::clean, 10.0f, 2.4f, 9.6f, 0.2f, 1.0f },
+    VoiceCase { AmpVoice::full, 4.0f, 1.38f, 60.75f, 0.35f, 1.3335214f },
+    VoiceCase { AmpVoice::full, 10.0f, 2.4f, 149.85f, 0.35f, 1.3335214f },
+    VoiceCase { AmpVoice::hiGain, 0.0f, 0.7f, 2.0f, 0.0f, 1.7782794f },
+    VoiceCase { AmpVoice::hiGain, 10.0f, 2.4f, 222.0f, 0.0f, 1.7782794f }));
+
+TEST (AmpVoice, ComesFromTheAmpModelChoiceIndex)
+{
+    EXPECT_EQ (ampVoiceFromIndex (0), AmpVoice::clean);
+    EXPECT_EQ (ampVoiceFromIndex (1), AmpVoice::full);
+    EXPECT_EQ (ampVoiceFromIndex (2), AmpVoice::hiGain);
+
+    // An index that names no voice is Hi-Gain, as it always was.
+    EXPECT_EQ (ampVoiceFromIndex (3), AmpVoice::hiGain);
+    EXPECT_EQ (ampVoiceFromIndex (-1), AmpVoice::hiGain);
+}
 
 TEST (AmpVoice, WaveshapersStayWithinTheirCeilingsAndMapZeroToZero)
 {
@@ -325,112 +331,111 @@ INSTANTIATE_TEST_SUITE_P (Rates, EveryRate, ::testing::Values (
     Run { 8000.0, 64 }, Run { 11025.0, 100 }));   // low rates put corners at or past Nyquist
 
 //==============================================================================
-struct ToneCase
-{
-    const char* knob;
-    float value;
-    double frequency;
-    float expectedDb;
-};
-
-void PrintTo (const ToneCase& c, std::ostream* out) { *out << c.knob << " at " << c.value << ", " << c.frequency << " Hz"; }
-
-class ToneStack : public ::testing::TestWithParam<ToneCase> {};
-
-TEST_P (ToneStack, InstallsTheBandGainAtTheCurrentRate)
-{
-    const auto& toneCase = GetParam();
-
-    for (auto rate : { 44100.0, 48000.0 })
-    {
-        PellmoraAudioProcessor processor;
-        PellmoraAudioProcessorTestAccess access { processor };
-        setPlainValue (processor, toneCase.knob, toneCase.value);
-        processor.prepareToPlay (rate, 128);
-
-        const auto& filters = juce::String (toneCase.knob) == "bass" ? access.bassFilters()
-                            : juce::String (toneCase.knob) == "mid"  ? access.midFilters()
-                                                                     : access.trebleFilters();
-
-        EXPECT_NEAR (magnitudeDb (filters[0], toneCase.frequency, rate), toneCase.expectedDb, 0.05f)
-            << toneCase.knob << " at " << rate;
-        EXPECT_EQ (filters[0].coefficients, filters[1].coefficients);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (Bands, ToneStack, ::testing::Values (
-    ToneCase { "bass", 5.0f, 130.0, 0.0f },
-    ToneCase { "bass", 0.0f, 10.0, -12.0f },
-    ToneCase { "bass", 0.0f, 130.0, -6.0f },     // a shelf is half-way at its corner
-    ToneCase { "bass", 10.0f, 10.0, 12.0f },
-    ToneCase { "mid", 5.0f, 850.0, 0.0f },
-    ToneCase { "mid", 10.0f, 850.0, 12.0f },
-    ToneCase { "mid", 0.0f, 850.0, -12.0f },
-    ToneCase { "treble", 5.0f, 3100.0, 0.0f },
-    ToneCase { "treble", 10.0f, 3100.0, 6.0f },
-    ToneCase { "treble", 10.0f, 21000.0, 12.0f },
-    ToneCase { "treble", 0.0f, 21000.0, -12.0f }));
-
-TEST (ToneStack, AllKnobsAtCentrePassTheSignalUnchanged)
-{
-    PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
-    processor.prepareToPlay (48000.0, 128);
-
-    for (const auto* filters : { &access.bassFilters(), &access.midFilters(), &access.trebleFilters() })
-    {
-        const auto* c = (*filters)[0].coefficients->getRawCoefficients();
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR (c[i], i == 0 ? 1.0f : c[i + 2], 1.0e-6f);   // b0 = 1, b1 = a1, b2 = a2
-    }
-}
-
-//==============================================================================
-struct VoicingCase
+struct VoicingRow
 {
     int cabIndex;
-    float highPassHz;
-    float peakHz;
-    float peakDb;
-    float lowPassHz;
+    CabinetVoicingSettings expected;
 };
 
-void PrintTo (const VoicingCase& c, std::ostream* out) { *out << "cab " << c.cabIndex; }
+void PrintTo (const VoicingRow& c, std::ostream* out) { *out << "cab " << c.cabIndex; }
 
-class CabinetVoicingFilters : public ::testing::TestWithParam<VoicingCase> {};
+class CabinetVoicingRows : public ::testing::TestWithParam<VoicingRow> {};
 
-TEST_P (CabinetVoicingFilters, MatchTheirRowAtEitherRate)
+TEST_P (CabinetVoicingRows, AreTheCabinetsOwnOrTheFallback)
 {
     const auto& row = GetParam();
+    const auto& voicing = cabinetVoicingFor (row.cabIndex);
 
-    for (auto rate : { 44100.0, 48000.0 })
+    EXPECT_EQ (voicing.highPassHz, row.expected.highPassHz);
+    EXPECT_EQ (voicing.peakHz, row.expected.peakHz);
+    EXPECT_EQ (voicing.peakGainDb, row.expected.peakGainDb);
+    EXPECT_EQ (voicing.peakQ, row.expected.peakQ);
+    EXPECT_EQ (voicing.lowPassHz, row.expected.lowPassHz);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cabinets, CabinetVoicingRows, ::testing::Values (
+    VoicingRow { 1, { 80.0f, 1900.0f, 1.5f, 0.7f, 6000.0f } },
+    VoicingRow { 3, { 80.0f, 1000.0f, -0.5f, 0.7f, 6000.0f } },   // shares its file with cab 5, not its voicing
+    VoicingRow { 5, { 80.0f, 2200.0f, 2.0f, 0.7f, 6000.0f } },
+    VoicingRow { 6, { 80.0f, 900.0f, -2.5f, 0.7f, 6000.0f } },
+    VoicingRow { 7, { 95.0f, 2200.0f, -3.0f, 0.95f, 4200.0f } },
+    VoicingRow { 8, { 80.0f, 1300.0f, -2.0f, 0.7f, 6000.0f } },
+    VoicingRow { -1, { 80.0f, 1300.0f, -2.0f, 0.7f, 6000.0f } }));
+
+//==============================================================================
+// The processor's part of the sound is the mapping from its parameters onto the chain: the
+// same signal through the processor and through a chain given what the parameters mean must
+// come out the same, sample for sample, also when the knobs move between blocks.
+struct ParameterCase
+{
+    float ampModel;
+    AmpVoice voice;
+    float gain, bass, mid, treble, volume;
+    int cab;
+};
+
+void PrintTo (const ParameterCase& c, std::ostream* out) { *out << "amp_model " << c.ampModel << ", cab " << c.cab; }
+
+// Empty folders, so every cabinet plays its voicing filters whatever the machine holds.
+class ParametersOntoTheChain : public ScratchImpulseResponseFolder, public ::testing::WithParamInterface<ParameterCase>
+{
+protected:
+    const ScratchUserFolder player;
+};
+
+TEST_P (ParametersOntoTheChain, GiveTheChainsSound)
+{
+    const auto& row = GetParam();
+    constexpr double rate = 48000.0;
+    constexpr int blockSize = 256;
+
+    PellmoraAudioProcessor processor;
+    setPlainValue (processor, "amp_model", row.ampModel);
+    setPlainValue (processor, "cab", (float) row.cab);
+    processor.prepareToPlay (rate, blockSize);
+    ASSERT_FALSE (processor.isImpulseResponseActive()) << processor.getLoadedImpulseResponsePath();
+
+    AmpChain chain;
+    chain.prepare ({ rate, (juce::uint32) blockSize, 2 }, false);
+    chain.setCabinetVoicing (cabinetVoicingFor (row.cab));
+
+    const auto input = seededNoise (2, blockSize * 8);
+
+    for (int block = 0; block < 8; ++block)
     {
-        PellmoraAudioProcessor processor;
-        PellmoraAudioProcessorTestAccess access { processor };
-        processor.prepareToPlay (rate, 128);
-        access.updateCabFilters (row.cabIndex);
+        // The second half moves every knob a little, so a knob read from the wrong place shows.
+        const auto moved = block < 4 ? 0.0f : 0.5f;
+        setPlainValue (processor, "gain", row.gain + moved);
+        setPlainValue (processor, "bass", row.bass - moved);
+        setPlainValue (processor, "mid", row.mid + moved);
+        setPlainValue (processor, "treble", row.treble - moved);
+        setPlainValue (processor, "volume", row.volume + moved);
 
-        EXPECT_NEAR (magnitudeDb (access.cabHighPassFilters()[1], row.highPassHz, rate), -3.01f, 0.02f);
-        EXPECT_NEAR (magnitudeDb (access.cabPeakFilters()[1], row.peakHz, rate), row.peakDb, 0.01f);
-        EXPECT_NEAR (magnitudeDb (access.cabLowPassFilters()[1], row.lowPassHz, rate), -3.01f, 0.02f);
-        EXPECT_EQ (access.cabPeakFilters()[0].coefficients, access.cabPeakFilters()[1].coefficients);
+        juce::AudioBuffer<float> played (2, blockSize), expected (2, blockSize);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            played.copyFrom (channel, 0, input, channel, block * blockSize, blockSize);
+            expected.copyFrom (channel, 0, input, channel, block * blockSize, blockSize);
+        }
+
+        // The knobs as the audio thread reads them: their step of 0.01 rounds what was set.
+        const AmpChain::Settings settings { row.voice, plainValue (processor, "gain"),
+                                            { plainValue (processor, "bass"), plainValue (processor, "mid"),
+                                              plainValue (processor, "treble") },
+                                            plainValue (processor, "volume"), false, false };
+        process (processor, played);
+        chain.process (settings, expected);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+                ASSERT_EQ (played.getSample (channel, i), expected.getSample (channel, i))
+                    << "block " << block << ", channel " << channel << ", sample " << i;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cabinets, CabinetVoicingFilters, ::testing::Values (
-    VoicingCase { 1, 80.0f, 1900.0f, 1.5f, 6000.0f },
-    VoicingCase { 5, 80.0f, 2200.0f, 2.0f, 6000.0f },
-    VoicingCase { 6, 80.0f, 900.0f, -2.5f, 6000.0f },
-    VoicingCase { 7, 95.0f, 2200.0f, -3.0f, 4200.0f },
-    VoicingCase { 8, 80.0f, 1300.0f, -2.0f, 6000.0f },
-    VoicingCase { -1, 80.0f, 1300.0f, -2.0f, 6000.0f }));
-
-TEST (CabinetVoicingFiltersBeforePrepare, AreComputedFor44100)
-{
-    PellmoraAudioProcessor processor;
-    PellmoraAudioProcessorTestAccess access { processor };
-    access.updateCabFilters (studioIR);
-
-    EXPECT_NEAR (magnitudeDb (access.cabLowPassFilters()[0], 4200.0, 44100.0), -3.01f, 0.02f);
-    EXPECT_NEAR (magnitudeDb (access.cabPeakFilters()[0], 2200.0, 44100.0), -3.0f, 0.01f);
-}
+INSTANTIATE_TEST_SUITE_P (Settings, ParametersOntoTheChain, ::testing::Values (
+    ParameterCase { 0.0f, AmpVoice::clean, 4.0f, 5.0f, 5.0f, 5.0f, 7.0f, studioIR },
+    ParameterCase { 1.0f, AmpVoice::full, 7.3f, 2.0f, 8.5f, 6.1f, 4.4f, 3 },
+    ParameterCase { 2.0f, AmpVoice::hiGain, 9.5f, 8.0f, 1.5f, 9.0f, 5.5f, 0 },
+    ParameterCase { 2.0f, AmpVoice::hiGain, 1.0f, 6.6f, 3.3f, 1.2f, 9.5f, studioIR }));
