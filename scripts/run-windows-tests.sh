@@ -17,6 +17,9 @@ export WINEDEBUG=-all
 # No menu builder: the Start-menu entry stays inside the prefix instead of becoming a launcher in
 # the build machine's own desktop menus.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine still makes the desktop's menu and MIME folders, and the app's sound client its settings:
+# they go into the build tree, not the build machine's home.
+export XDG_CONFIG_HOME="$build/wine-home/config" XDG_DATA_HOME="$build/wine-home/data"
 
 # The tests themselves, on the virtual display this script started (below).
 if [ "${1:-}" = "--on-display" ]; then
@@ -75,6 +78,6 @@ wineserver -k 2> /dev/null || true
 
 # Every run starts with a fresh prefix: nothing installed, and an empty per-user responses folder
 # (%APPDATA%\PELLMORA), as the Linux suite gets an empty $XDG_DATA_HOME.
-rm -rf "$WINEPREFIX"
+rm -rf "$WINEPREFIX" "$build/wine-home"
 
 xvfb-run -a -s "-screen 0 1600x2100x24" "$0" --on-display
