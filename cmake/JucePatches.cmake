@@ -9,7 +9,8 @@
 
 set (pellmoraJucePatches
     "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-state-frame-bounds.patch"
-    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-lv2-answer-patch-get.patch")
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-lv2-answer-patch-get.patch"
+    "${CMAKE_CURRENT_LIST_DIR}/patches/juce-7.0.5-vst3-check-size-rounds.patch")
 
 set (pellmoraPatchedJuceModules juce_audio_plugin_client)
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows x64 VST3 and CLAP on Linux with MinGW-w64 and packs them with their
-# responses, the factory presets and the licence into build-windows/pellmora-<version>-windows-x64.zip.
+# Cross-builds the Windows x64 VST3, CLAP and app on Linux with MinGW-w64 and packs them with their
+# responses, the factory presets and the licence into build-windows/pellmora-<version>-windows-x64.zip
+# and, with Debian's NSIS, into the installer build-windows/pellmora-<version>-windows-x64-setup.exe.
 #   scripts/build-windows.sh [--with-tests]
 # --with-tests also builds the Windows test programs that scripts/run-windows-tests.sh runs under Wine.
 #
@@ -21,11 +22,12 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 #===================================================================================================
-# The cross compiler, Wine to run the tests, and what builds the libraries' sources.
+# The cross compiler, NSIS for the installer, Wine and xdotool to run the tests, and what builds
+# the libraries' sources.
 packages=(
     mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev
-    wine wine64 xvfb xauth
-    cmake make pkg-config ccache dpkg-dev patch zip
+    wine wine64 xvfb xauth xdotool
+    nsis cmake make pkg-config ccache dpkg-dev patch zip
     juce-modules-source libxsimd-dev libgtest-dev
 )
 
@@ -192,7 +194,9 @@ targets=(Pellmora_VST3 Pellmora_CLAP Pellmora_Standalone)
 nice -n 10 cmake --build "$build/plugins" --target "${targets[@]}" -j"$jobs"
 
 #===================================================================================================
-version="$(sed -n 's/^project *(PELLMORA VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+# The version CMake configured the plug-ins with names the zip and the installer and is written
+# into the installer's own version information.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/plugins/CMakeCache.txt")"
 artefacts="$build/plugins/Pellmora_artefacts/Release"
 stage="$build/zip/pellmora-$version-windows-x64"
 zip_file="$build/pellmora-$version-windows-x64.zip"
@@ -237,3 +241,22 @@ EOF
 
 (cd "$build/zip" && zip -qr -X "$zip_file" "pellmora-$version-windows-x64")
 echo "Windows plug-ins: $zip_file ($(du -h "$zip_file" | cut -f1))"
+
+#===================================================================================================
+# The installer, from the same staged files. It installs and removes the presets by name, so the
+# names are handed to it as a list.
+installer="$build/pellmora-$version-windows-x64-setup.exe"
+preset_list="$build/zip/presets.nsh"
+
+{
+    echo '!macro PELLMORA_FOR_EACH_PRESET operation'
+    for preset in "$stage"/Presets/*.vstpreset; do
+        echo "    !insertmacro \${operation} \"$(basename "$preset")\""
+    done
+    echo '!macroend'
+} > "$preset_list"
+
+rm -f "$installer"
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DPRESET_LIST="$preset_list" -DOUTFILE="$installer" \
+         "$root/packaging/windows/pellmora.nsi"
+echo "Windows installer: $installer ($(du -h "$installer" | cut -f1))"

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Windows plug-ins with their host tests (scripts/build-windows.sh --with-tests) and runs
-# the tests under Wine, in a Wine prefix of the build's own, on a virtual display.
+# Builds the Windows plug-ins with their host tests and the installer (scripts/build-windows.sh
+# --with-tests) and tests them under Wine, in a fresh Wine prefix of the build's own, on a virtual
+# display: the installer installs silently over a faked older copy, puts every file where its
+# hosts look and starts the app from the Start menu; our VST3 and CLAP hosts built for Windows
+# test the installed copies; the silent uninstall removes it all but the player's own files.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,20 +14,40 @@ export WINEPREFIX="$build/wine"
 export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here runs .NET or HTML, and the installers would ask on a display.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu builder: the Start-menu entry stays inside the prefix instead of becoming a launcher in
+# the build machine's own desktop menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine still makes the desktop's menu and MIME folders, and the app's sound client its settings:
+# they go into the build tree, not the build machine's home.
+export XDG_CONFIG_HOME="$build/wine-home/config" XDG_DATA_HOME="$build/wine-home/data"
 
 # The tests themselves, on the virtual display this script started (below).
 if [ "${1:-}" = "--on-display" ]; then
+    source "$root/tests/standalone/app-window.sh"
+    source "$root/tests/windows/installer-steps.sh"
     wineboot --init > /dev/null 2>&1
 
+    install_over_an_older_copy
+    check_installed_files
+    check_apps_entry
+    start_app_from_start_menu
+
     status=0
-    (cd "$tests" && wine ./PellmoraWindowsHostTests.exe) || status=1
+    export PELLMORA_VST3_BUNDLE="$installed_vst3_windows" PELLMORA_CLAP_FILE="$installed_clap_windows"
+    (cd "$tests" && PELLMORA_EDITOR_PICTURE="$(winepath -w "$build/vst3-editor-wine.bmp")" \
+                    wine ./PellmoraWindowsHostTests.exe) || status=1
     (cd "$tests" && wine ./PellmoraWindowsClapTests.exe) || status=1
     wineserver -w
+
+    uninstall_keeping_the_players_files
     exit $status
 fi
 
 "$root/scripts/build-windows.sh" --with-tests
+
+# What the build wrote, for the run on the display: the version is the one CMake configured.
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/plugins/CMakeCache.txt")"
+export version installer="$build/pellmora-$version-windows-x64-setup.exe" stage="$build/zip/pellmora-$version-windows-x64"
 
 # A host sees the format's entry points and nothing else: no FFTW, JUCE or runtime symbol.
 check_exports ()
@@ -53,8 +76,8 @@ check_exports "$artefacts/CLAP/PELLMORA.clap" "clap_entry"
 # ours) is stopped first, so the run below starts it afresh.
 wineserver -k 2> /dev/null || true
 
-# Every run starts with an empty per-user responses folder (%APPDATA%\PELLMORA), as the Linux
-# suite gets an empty $XDG_DATA_HOME.
-rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/PELLMORA
+# Every run starts with a fresh prefix: nothing installed, and an empty per-user responses folder
+# (%APPDATA%\PELLMORA), as the Linux suite gets an empty $XDG_DATA_HOME.
+rm -rf "$WINEPREFIX" "$build/wine-home"
 
 xvfb-run -a -s "-screen 0 1600x2100x24" "$0" --on-display

@@ -1,74 +1,20 @@
 #include "ClapTestHost.h"
+#include "Win32HostWindow.h"
 
 #include <gtest/gtest.h>
-
-#ifndef NOMINMAX
- #define NOMINMAX
-#endif
-#include <windows.h>
 
 // The editor embedded the way a Windows host embeds it: a window of the host's as parent (a HWND),
 // the plug-in's messages run from the host thread's message queue, sizes agreed through the gui
 // extension.
 namespace
 {
-/** A top-level window of the host's. */
-class HostWindow final
+ClapAbi::Window asClapWindow (const Win32HostWindow& window)
 {
-public:
-    HostWindow()
-    {
-        static const auto registered = []
-        {
-            WNDCLASSEXW description {};
-            description.cbSize = sizeof (description);
-            description.lpfnWndProc = DefWindowProcW;
-            description.hInstance = GetModuleHandleW (nullptr);
-            description.lpszClassName = className;
-            return RegisterClassExW (&description) != 0;
-        }();
-
-        if (! registered)
-            throw std::runtime_error ("no window class for the host");
-
-        window = CreateWindowExW (0, className, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                                  0, 0, 1300, 2000, nullptr, nullptr, GetModuleHandleW (nullptr), nullptr);
-
-        if (window == nullptr)
-            throw std::runtime_error ("no host window");
-    }
-
-    ~HostWindow()   { DestroyWindow (window); }
-
-    HostWindow (const HostWindow&) = delete;
-    HostWindow& operator= (const HostWindow&) = delete;
-
-    /** The sizes of the windows the plug-in placed directly inside ours. */
-    std::vector<std::pair<int, int>> getChildSizes() const
-    {
-        std::vector<std::pair<int, int>> sizes;
-
-        for (auto child = GetWindow (window, GW_CHILD); child != nullptr; child = GetWindow (child, GW_HWNDNEXT))
-        {
-            RECT bounds {};
-            GetWindowRect (child, &bounds);
-            sizes.emplace_back (bounds.right - bounds.left, bounds.bottom - bounds.top);
-        }
-
-        return sizes;
-    }
-
-    ClapAbi::Window asClapWindow() const
-    {
-        ClapAbi::Window clapWindow {};
-        clapWindow.api = ClapAbi::windowApiWin32;
-        clapWindow.win32 = window;
-        return clapWindow;
-    }
-
-    static constexpr const wchar_t* className = L"PellmoraTestHostWindow";
-    HWND window = nullptr;
-};
+    ClapAbi::Window clapWindow {};
+    clapWindow.api = ClapAbi::windowApiWin32;
+    clapWindow.win32 = window.getHandle();
+    return clapWindow;
+}
 }
 
 TEST (ClapWin32Editor, OffersEmbeddedWin32WindowsOnly)
@@ -96,9 +42,9 @@ TEST (ClapWin32Editor, OpensInTheHostsWindowIsResizedWithItsShapeAndCloses)
     ClapTestHost host (module);
     const auto& gui = host.getExtension<ClapAbi::PluginGui> (ClapAbi::guiExtensionId);
     const auto& plugin = host.getPlugin();
-    const HostWindow window;
+    const Win32HostWindow window;
 
-    const auto parent = window.asClapWindow();
+    const auto parent = asClapWindow (window);
     ASSERT_TRUE (gui.create (&plugin, ClapAbi::windowApiWin32, false));
     ASSERT_TRUE (gui.setParent (&plugin, &parent));
     ASSERT_TRUE (gui.show (&plugin));
