@@ -3,6 +3,7 @@
 
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
+#include "AudioDeviceReconnection.h"
 #include "StandaloneOptionsMenu.h"
 
 namespace
@@ -10,8 +11,9 @@ namespace
 //==============================================================================
 /** JUCE's standalone window, whose title also tells the player when no audio device is open:
     on a machine without a sound card, or while JACK is not running, the faceplate alone
-    would look as if it were working. Its Options menu adds the factory presets and the amp
-    quality to JUCE's. */
+    would look as if it were working. A device that goes away (the JACK server stops, an
+    interface is unplugged) is reopened as soon as it is back, and the title says so for a
+    while. Its Options menu adds the factory presets and the amp quality to JUCE's. */
 class PellmoraStandaloneWindow final : public juce::StandaloneFilterWindow,
                                        private juce::ChangeListener,
                                        private juce::Timer
@@ -29,7 +31,7 @@ public:
 
         // A device that goes away under the app (the JACK server stops) is closed by its own
         // driver without a word to the device manager; only looking tells.
-        startTimer (500);
+        startTimer (timerMilliseconds);
     }
 
     ~PellmoraStandaloneWindow() override
@@ -51,19 +53,33 @@ private:
 
     void timerCallback() override
     {
+        if (reopenLostAudioDevice (getDeviceManager()))
+            ticksToShowReconnection = reconnectionShownTicks;
+        else if (ticksToShowReconnection > 0)
+            --ticksToShowReconnection;
+
         updateTitle();
     }
 
     void updateTitle()
     {
-        auto* device = getDeviceManager().getCurrentAudioDevice();
-        const auto name = device != nullptr && device->isOpen() ? title : title + " - no audio device";
+        auto name = title;
+
+        if (! isAudioDeviceRunning (getDeviceManager()))
+            name << separator << "no audio device";
+        else if (ticksToShowReconnection > 0)
+            name << separator << "reconnected to " << getDeviceManager().getCurrentAudioDevice()->getName();
 
         if (getName() != name)
             setName (name);
     }
 
+    static constexpr int timerMilliseconds = 500;
+    static constexpr int reconnectionShownTicks = 10000 / timerMilliseconds;
+    inline static const juce::String separator = juce::String::fromUTF8 (" \u2014 ");
+
     const juce::String title;
+    int ticksToShowReconnection = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraStandaloneWindow)
 };
