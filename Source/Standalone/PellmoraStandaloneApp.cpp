@@ -4,6 +4,7 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "AudioDeviceReconnection.h"
+#include "FirstStartAudioSetup.h"
 #include "StandaloneOptionsMenu.h"
 
 namespace
@@ -110,6 +111,7 @@ public:
 
     void initialise (const juce::String&) override
     {
+        preferRunningJackServerOnFirstStart (*appProperties.getUserSettings());
         mainWindow = std::make_unique<PellmoraStandaloneWindow> (getApplicationName(), appProperties.getUserSettings());
         mainWindow->setVisible (true);
     }
