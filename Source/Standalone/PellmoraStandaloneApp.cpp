@@ -5,6 +5,7 @@
 
 #include "AudioDeviceReconnection.h"
 #include "FirstStartAudioSetup.h"
+#include "PresetInUse.h"
 #include "StandaloneOptionsMenu.h"
 
 namespace
@@ -14,7 +15,9 @@ namespace
     on a machine without a sound card, or while JACK is not running, the faceplate alone
     would look as if it were working. A device that goes away (the JACK server stops, an
     interface is unplugged) is reopened as soon as it is back, and the title says so for a
-    while. Its Options menu adds the factory presets and the amp quality to JUCE's. */
+    while. The title also names the preset that plays, until a knob moves off it. The window
+    comes back at the size and place it was left at. Its Options menu adds the factory
+    presets, the player's own presets and the amp quality to JUCE's. */
 class PellmoraStandaloneWindow final : public juce::StandaloneFilterWindow,
                                        private juce::ChangeListener,
                                        private juce::Timer
@@ -27,6 +30,7 @@ public:
                                         false),
           title (appName)
     {
+        restoreFaceplateSize (settings);
         getDeviceManager().addChangeListener (this);
         updateTitle();
 
@@ -38,6 +42,14 @@ public:
     ~PellmoraStandaloneWindow() override
     {
         getDeviceManager().removeChangeListener (this);
+
+        // JUCE's own window keeps its place (windowX, windowY) as it closes; the size is ours.
+        if (auto* settings = pluginHolder->settings.get())
+            if (auto* editor = getEditor())
+            {
+                settings->setValue (editorWidthSetting, editor->getWidth());
+                settings->setValue (editorHeightSetting, editor->getHeight());
+            }
     }
 
 private:
@@ -62,9 +74,36 @@ private:
         updateTitle();
     }
 
+    juce::AudioProcessorEditor* getEditor() const
+    {
+        auto* processor = getAudioProcessor();
+        return processor != nullptr ? processor->getActiveEditor() : nullptr;
+    }
+
+    // The faceplate keeps its proportions whatever size it is given, so the saved size only
+    // matters to it through its own constraints. JUCE placed the window for the size it opened
+    // at; it is placed again where it was, now that it has its size.
+    void restoreFaceplateSize (juce::PropertySet* settings)
+    {
+        auto* editor = getEditor();
+
+        if (settings == nullptr || editor == nullptr || ! settings->containsKey (editorWidthSetting))
+            return;
+
+        editor->setSize (settings->getIntValue (editorWidthSetting, editor->getWidth()),
+                         settings->getIntValue (editorHeightSetting, editor->getHeight()));
+
+        if (settings->containsKey ("windowX") && settings->containsKey ("windowY"))
+            setBoundsConstrained ({ settings->getIntValue ("windowX"), settings->getIntValue ("windowY"), getWidth(), getHeight() });
+    }
+
     void updateTitle()
     {
         auto name = title;
+
+        if (auto* processor = dynamic_cast<PellmoraAudioProcessor*> (getAudioProcessor()))
+            if (const auto preset = presetInUse.findName (*processor); preset.isNotEmpty())
+                name << separator << preset;
 
         if (! isAudioDeviceRunning (getDeviceManager()))
             name << separator << "no audio device";
@@ -77,10 +116,16 @@ private:
 
     static constexpr int timerMilliseconds = 500;
     static constexpr int reconnectionShownTicks = 10000 / timerMilliseconds;
-    inline static const juce::String separator = juce::String::fromUTF8 (" \u2014 ");
+    // Plain ASCII: JUCE hands the title to X11 through the C locale, which drops a dash of
+    // any other kind from what the desktop shows.
+    static constexpr const char* separator = " - ";
+
+    static constexpr const char* editorWidthSetting = "faceplateWidth";
+    static constexpr const char* editorHeightSetting = "faceplateHeight";
 
     const juce::String title;
     int ticksToShowReconnection = 0;
+    PresetInUse presetInUse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraStandaloneWindow)
 };
