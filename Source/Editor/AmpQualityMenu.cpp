@@ -6,12 +6,13 @@ namespace
 constexpr int firstItemID = 1000;
 }
 
-void addAmpQualityItems (juce::PopupMenu& menu, PellmoraAudioProcessor& processor)
+void addAmpQualityItems (juce::PopupMenu& menu, PellmoraAudioProcessor& processor,
+                         const std::vector<AmpQuality>& offered)
 {
     const auto current = processor.getAmpQuality();
     auto itemID = firstItemID;
 
-    for (auto quality : allAmpQualities)
+    for (auto quality : offered)
     {
         // The processor outlives any menu of its editor or of the standalone window.
         juce::PopupMenu::Item item (getAmpQualityName (quality));

@@ -55,7 +55,7 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
     if (auto* processor = dynamic_cast<PellmoraAudioProcessor*> (window.getAudioProcessor()))
     {
         juce::PopupMenu quality;
-        addAmpQualityItems (quality, *processor);
+        addAmpQualityItems (quality, *processor, { AmpQuality::standard, AmpQuality::high });
         menu.addSeparator();
         menu.addSubMenu ("Amp quality", quality);
     }

@@ -2,6 +2,8 @@
 # Chooses Options > Amp quality > "High quality" in the standalone app with the keyboard, as a
 # player could, closes the app, and checks that the state it saved on quitting holds the choice:
 # exactly the bytes of ' quality="high"' more than the state it saves when nothing was chosen.
+# The app never renders offline, so its submenu ends with High quality: its last item gives the
+# same state.
 #   options-menu-sets-amp-quality.sh PROGRAM
 set -euo pipefail
 
@@ -23,7 +25,8 @@ app_window() {
     echo "$window"
 }
 
-# Runs the app with settings of its own; CHOOSE_HIGH_QUALITY=1 picks the item before closing.
+# Runs the app with settings of its own; QUALITY_KEYS, typed in the opened submenu (whose first
+# item is highlighted), choose an item before closing.
 # Prints the size of the plug-in state saved in its settings.
 saved_state_size() {
     scratch="$(mktemp -d)"
@@ -32,13 +35,13 @@ saved_state_size() {
     app_window >/dev/null
     sleep 2
 
-    if [[ "${CHOOSE_HIGH_QUALITY:-0}" == 1 ]]; then
+    if [[ -n "${QUALITY_KEYS:-}" ]]; then
         # The Options button sits at the left end of the title bar; the submenu is the last item.
         xdotool mousemove --window "$(app_window)" 30 12 click 1
         sleep 1
         xdotool key Up Right
         sleep 1
-        xdotool key Down Return   # Standard, then High quality
+        xdotool key $QUALITY_KEYS
         sleep 1
     fi
 
@@ -55,9 +58,11 @@ saved_state_size() {
 }
 
 untouched="$(saved_state_size)"
-chosen="$(CHOOSE_HIGH_QUALITY=1 saved_state_size)"
-echo "state saved untouched: $untouched bytes; with High quality chosen: $chosen bytes"
+chosen="$(QUALITY_KEYS="Down Return" saved_state_size)"   # Standard, then High quality
+last="$(QUALITY_KEYS="Up Return" saved_state_size)"        # round to the last item
+echo "state saved untouched: $untouched bytes; with High quality chosen: $chosen bytes; with the last item: $last bytes"
 
-[[ -n "$untouched" && -n "$chosen" ]] || { echo "the app saved no state"; exit 1; }
+[[ -n "$untouched" && -n "$chosen" && -n "$last" ]] || { echo "the app saved no state"; exit 1; }
 property=' quality="high"'
 [[ "$chosen" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the quality chosen in the menu"; exit 1; }
+[[ "$last" -eq "$chosen" ]] || { echo "the amp-quality menu offers more than Standard and High quality"; exit 1; }
