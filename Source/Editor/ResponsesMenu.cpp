@@ -57,7 +57,7 @@ juce::File ResponsesMenu::getFolderToChooseFrom()
 void ResponsesMenu::chooseOwnResponse (int cabIndex)
 {
     chooser = std::make_unique<juce::FileChooser> ("A response for " + juce::String (cabinets[(size_t) cabIndex].name),
-                                                   getFolderToChooseFrom(), "*.wav;*.WAV");
+                                                   getFolderToChooseFrom(), "*.wav;*.WAV;*.aif;*.aiff;*.AIF;*.AIFF;*.flac;*.FLAC;*.ogg;*.OGG");
 
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this, cabIndex] (const juce::FileChooser& finished)

@@ -3,6 +3,7 @@
 #include "Cabinets.h"
 #include "ImpulseResponseFile.h"
 #include "RegularFile.h"
+#include "ResponseDecoding.h"
 #include "ResponseFiles.h"
 
 #include <cmath>
@@ -228,7 +229,7 @@ juce::String findWhyResponseIsRefused (const juce::File& file)
 
     switch (readWavHeader (stream, header))
     {
-        case HeaderReading::notWav:    return "Not used: not a WAV file";
+        case HeaderReading::notWav:    return findWhyOtherFormatIsRefused (file);
         case HeaderReading::damaged:   return "Not used: the WAV file is damaged";
         case HeaderReading::read:      break;
     }
@@ -272,8 +273,9 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
         return OwnResponseOutcome { false, reason };
     };
 
-    // Read once, within the size limit, so a file that changes meanwhile is never copied past it.
-    const auto contents = readRegularFileUpTo (source, Limits::maximumFileBytes);
+    // Read once, within the size limit, so a file that changes meanwhile is never copied past it;
+    // another format is decoded into the WAV file the player's folder keeps.
+    const auto contents = readResponseAsWav (source);
 
     if (! contents.accepted)
         return refuse ("Not used: this file cannot be read");

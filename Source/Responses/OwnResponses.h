@@ -22,7 +22,8 @@ juce::String getCabinetsSharingResponse (int cabIndex);
 
 /** Why this file cannot be a cabinet response, in words a player understands ("Not used: 2 kHz;
     a response needs 8 to 384 kHz"), or an empty string when its header keeps every limit.
-    Only the header is read, and only from a regular file. */
+    Only a regular file is read, and of a WAV file only the header; an AIFF, FLAC or Ogg Vorbis
+    file is decoded as the loader would read it. */
 juce::String findWhyResponseIsRefused (const juce::File& file);
 
 struct OwnResponseOutcome
@@ -31,7 +32,8 @@ struct OwnResponseOutcome
     juce::String message;   // what the window shows, whether the file was used or not
 };
 
-/** Copies the file into the player's folder as the cabinet's response: checked first, written
+/** Copies the file into the player's folder as the cabinet's response (another format decoded
+    into a WAV file first): checked first, written
     under a temporary name beside its place, read back with the same reader the loader uses, and
     renamed into place in one step. A response already there is first copied to a dated name
     ("NAME (replaced 2026-12-17 03-12-45).wav"). An unusable file changes nothing. */

@@ -3,6 +3,7 @@
 
 #include "EditorTestAccess.h"
 #include "ImpulseResponseFixtures.h"
+#include "Responses/ImpulseResponseFile.h"
 #include "Responses/OwnResponses.h"
 
 #include <sys/stat.h>
@@ -232,6 +233,103 @@ TEST_F (OwnResponseDrop, StudioIrHasNoResponseFileSoNoItemsAndADropIsRefused)
 }
 
 //==============================================================================
+struct OtherFormat
+{
+    const char* name;
+    const char* playersName;
+    const char* extension;
+    std::function<juce::AudioFormat*()> make;
+    int bitsPerSample;
+    bool isLossless;
+};
+
+void PrintTo (const OtherFormat& format, std::ostream* os)   { *os << format.name; }
+
+/** Writes a response in another format with JUCE's own writer for it. */
+juce::File writeInFormat (const juce::File& file, const OtherFormat& format, const juce::AudioBuffer<float>& samples, double rate)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormat> audioFormat (format.make());
+    auto* stream = new juce::FileOutputStream (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
+        stream, rate, (unsigned int) samples.getNumChannels(), format.bitsPerSample, {}, format.isLossless ? 0 : 5));
+
+    if (writer == nullptr)
+        delete stream;
+    else
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+
+    return file;
+}
+
+const OtherFormat otherFormats[] {
+    { "Flac", "FLAC", ".flac", [] { return new juce::FlacAudioFormat(); }, 24, true },
+    { "Aiff", "AIFF", ".aiff", [] { return new juce::AiffAudioFormat(); }, 24, true },
+    { "OggVorbis", "Ogg Vorbis", ".ogg", [] { return new juce::OggVorbisAudioFormat(); }, 16, false },
+};
+
+class OtherFormatDrop : public OwnResponseDrop, public ::testing::WithParamInterface<OtherFormat> {};
+
+TEST_P (OtherFormatDrop, IsDecodedAndKeptAsAWavFileUnderTheCabinetsName)
+{
+    const auto source = writeInFormat (dropped.getChildFile (juce::String ("my cab") + GetParam().extension),
+                                       GetParam(), makeTestResponse (2, 2400), 44100.0);
+
+    editor->fileDragEnter ({ source.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Drop to use for 4x12 V30 (and 4x12 Modern)");
+    drop (source);
+    EXPECT_EQ (access->noticeText(), "Playing your response on 4x12 V30 and 4x12 Modern");
+
+    const auto kept = readImpulseResponseFile (player.fileOf (v30));
+    ASSERT_TRUE (kept.has_value());
+    EXPECT_TRUE (bytesOf (player.fileOf (v30)).toString().startsWith ("RIFF"));
+    EXPECT_EQ (kept->sampleRate, 44100.0);
+    EXPECT_EQ (kept->buffer->getNumChannels(), 2);
+
+    if (GetParam().isLossless)
+    {
+        const auto original = readImpulseResponseFile (source);
+        ASSERT_TRUE (original.has_value());
+        ASSERT_EQ (kept->buffer->getNumSamples(), 2400);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 2400; ++i)
+                ASSERT_EQ (kept->buffer->getSample (channel, i), original->buffer->getSample (channel, i)) << channel << ", " << i;
+    }
+
+    EXPECT_EQ (cabinetItemTexts(), expectedMarks ({ modern, v30 }));
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+}
+
+// The same limits as for WAV files; what will be refused is said while the file is dragged.
+TEST_P (OtherFormatDrop, TooLongIsRefusedWhileItIsDraggedAndChangesNothing)
+{
+    const auto source = writeInFormat (dropped.getChildFile (juce::String ("long") + GetParam().extension),
+                                       GetParam(), makeTestResponse (1, 48000 * 5), 48000.0);
+    const auto expected = juce::String ("Not used: this ") + GetParam().playersName + " file is damaged, or is not 1 to 8 channels at 8 to 384 kHz lasting up to 4 s";
+
+    editor->fileDragEnter ({ source.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), expected);
+    drop (source);
+    EXPECT_EQ (access->noticeText(), expected);
+    EXPECT_FALSE (player.responses.exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, OtherFormatDrop, ::testing::ValuesIn (otherFormats),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A refused WAV file says why while it is dragged, in the words the drop then shows.
+TEST_F (OwnResponseDrop, ARefusedFileSaysWhyWhileItIsDragged)
+{
+    const auto tooLong = writeResponse ("long.wav", 297600);
+    editor->fileDragEnter ({ tooLong.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Not used: 6.2 s long; a response may last 4 s");
+    editor->fileDragExit ({ tooLong.getFullPathName() });
+    EXPECT_TRUE (access->noticeText().isEmpty());
+}
+
+//==============================================================================
 struct RefusedFile
 {
     const char* name;
@@ -259,7 +357,7 @@ const RefusedFile refusedFiles[] {
           file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
           return file;
       },
-      "Not used: not a WAV file" },
+      "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file" },
     { "FolderNamedWav", [] (const juce::File& f)
       {
           const auto folder = f.getChildFile ("x.wav");
