@@ -308,6 +308,7 @@ OwnResponseOutcome useFactoryResponse (int cabIndex, juce::Time now)
     if (! renameReplacing (own, kept))
         return { false, "Your response could not be moved aside; it still plays" };
 
-    return { true, "Playing the factory response on " + cabinetsPlaying (cabIndex) + "; yours is kept as \""
-                   + kept.getFileName() + "\"" };
+    // The dated name is too long for the window; the folder the player can open tells it.
+    return { true, "Playing the factory response on " + cabinetsPlaying (cabIndex)
+                   + "; yours is kept beside it in your responses folder" };
 }

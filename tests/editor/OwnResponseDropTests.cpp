@@ -170,7 +170,7 @@ TEST_F (OwnResponseDrop, AUsableFileIsCopiedInPlaysAtOnceAndIsMarkedForBothCabin
 
     EXPECT_EQ (itemsOfTheFaceplateMenu(),
                juce::StringArray (juce::Array<juce::String> { "Use your own response for 4x12 V30 (also changes 4x12 Modern)" + ellipsis,
-                                                              "Use the factory response for 4x12 V30" }));
+                                                              "Use the factory response for 4x12 V30 and 4x12 Modern" }));
 
     juce::MemoryBlock stateAfter;
     processor.getStateInformation (stateAfter);
@@ -209,11 +209,12 @@ TEST_F (OwnResponseDrop, TheFactoryItemMovesThePlayersFileAsideAndTheShippedResp
     drop (writeResponse ("mine.wav", 1500));
     processBlock();
 
-    chooseMenuItem ("Use the factory response for 4x12 V30");
+    chooseMenuItem ("Use the factory response for 4x12 V30 and 4x12 Modern");
 
     EXPECT_FALSE (player.fileOf (v30).exists());
     EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "* (replaced *).wav").size(), 1);
-    EXPECT_TRUE (access->noticeText().startsWith ("Playing the factory response on 4x12 V30 and 4x12 Modern")) << access->noticeText();
+    EXPECT_EQ (access->noticeText(), "Playing the factory response on 4x12 V30 and 4x12 Modern; yours is kept beside it "
+                                     "in your responses folder");
     EXPECT_EQ (cabinetItemTexts(), getCabinetNames());
     EXPECT_EQ (itemsOfTheFaceplateMenu(),
                juce::StringArray (juce::String ("Use your own response for 4x12 V30 (also changes 4x12 Modern)") + ellipsis));
@@ -328,6 +329,55 @@ TEST_F (OwnResponseDrop, ARefusedFileSaysWhyWhileItIsDragged)
     editor->fileDragExit ({ tooLong.getFullPathName() });
     EXPECT_TRUE (access->noticeText().isEmpty());
 }
+
+//==============================================================================
+// A desktop without a file manager: xdg-open missing, or there and finding nothing to open a
+// folder with (its exit status 3). The window shows the folder's path and copies it.
+class NoFileManager : public OwnResponseDrop, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        OwnResponseDrop::SetUp();
+        ASSERT_TRUE (bin.createDirectory().wasOk());
+
+        if (juce::String (GetParam()).isNotEmpty())
+        {
+            const auto opener = bin.getChildFile ("xdg-open");
+            ASSERT_TRUE (opener.replaceWithText (GetParam()));
+            ASSERT_TRUE (opener.setExecutePermission (true));
+        }
+
+        path = getenv ("PATH");
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        setenv ("PATH", path.c_str(), 1);
+        bin.deleteRecursively();
+        OwnResponseDrop::TearDown();
+    }
+
+    const juce::File bin = dropped.getChildFile ("bin");
+    std::string path;
+};
+
+TEST_P (NoFileManager, OpeningTheFolderShowsItsPathAndCopiesIt)
+{
+    juce::SystemClipboard::copyTextToClipboard ("something else");
+    access->responsesMenu().openResponsesFolder();
+
+    for (int i = 0; i < 500 && access->noticeText().isEmpty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (access->noticeText(), "No file manager here; the path is copied: " + player.responses.getFullPathName());
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), player.responses.getFullPathName());
+    EXPECT_TRUE (player.responses.isDirectory());
+}
+
+INSTANTIATE_TEST_SUITE_P (Desktops, NoFileManager, ::testing::Values ("", "#!/bin/sh\nexit 3\n"),
+                          [] (const auto& testCase) { return juce::String (testCase.param).isEmpty() ? "WithoutXdgOpen" : "XdgOpenFindsNothing"; });
 
 //==============================================================================
 struct RefusedFile
