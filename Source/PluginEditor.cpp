@@ -204,7 +204,7 @@ bool PellmoraAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArr
     return files.size() == 1;
 }
 
-void PellmoraAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int, int)
+void PellmoraAudioProcessorEditor::fileDragEnter (const juce::StringArray& files, int, int)
 {
     const auto cabIndex = responsesMenu.getChosenCabinet();
     const auto* cabinet = findCabinet (cabIndex);
@@ -213,6 +213,13 @@ void PellmoraAudioProcessorEditor::fileDragEnter (const juce::StringArray&, int,
     {
         notice.showUntilHidden (juce::String (cabinet != nullptr ? cabinet->name : "This cabinet")
                                 + " takes no response file: choose another cabinet first");
+        return;
+    }
+
+    // A file that will be refused says why before it is let go.
+    if (const auto check = checkResponseToUse (juce::File (files[0])); ! check.isUsable())
+    {
+        notice.showUntilHidden (check.reason);
         return;
     }
 

@@ -17,7 +17,7 @@
     keeps the picture's proportions. All settings live in the processor's parameters; the editor
     only shows and changes them.
 
-    A WAV file dropped anywhere on the window becomes the chosen cabinet's response (see
+    A WAV, AIFF, FLAC or Ogg Vorbis file dropped anywhere on the window becomes the chosen cabinet's response (see
     OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's.
 */
 class PellmoraAudioProcessorEditor final : public juce::AudioProcessorEditor,

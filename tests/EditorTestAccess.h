@@ -22,6 +22,7 @@ struct PellmoraAudioProcessorEditorTestAccess
     ResponsesMenu& responsesMenu()          { return editor.responsesMenu; }
     const juce::String& noticeText()        { return editor.notice.getText(); }
     void hideNotice()                       { editor.notice.hide(); }
+    void showNotice (const juce::String& text) { editor.notice.show (text); }
 
     // What the constructor does once it has decoded a faceplate picture.
     void adoptFaceplate (const juce::Image& faceplate)

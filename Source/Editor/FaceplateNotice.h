@@ -25,6 +25,17 @@ public:
     /** Draws the notice across the middle of the window, in the faceplate menu's colours. */
     void paint (juce::Graphics& g, juce::Rectangle<float> window, juce::LookAndFeel& lookAndFeel) const;
 
+    /** How a text is set in a window of this width: at most two lines, broken only between
+        words and never inside a cabinet's name, in the largest font (from 15 down to 10 pixels
+        at the opening width of 400) that fits them. */
+    struct Layout
+    {
+        juce::StringArray lines;
+        juce::Font font;
+    };
+
+    static Layout layOut (const juce::String& text, float windowWidth);
+
     /** How long a message stays. */
     static constexpr int displayMilliseconds = 6000;
 

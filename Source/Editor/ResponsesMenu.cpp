@@ -6,6 +6,8 @@
 
 namespace
 {
+constexpr int openerCheckMilliseconds = 100, openerChecks = 100;
+
 // Shared by every window of the process: one place the player last took a response from.
 juce::File& lastFolderChosenFrom()
 {
@@ -41,7 +43,8 @@ void ResponsesMenu::addOwnResponseItemsTo (juce::PopupMenu& menu)
                   [this, cabIndex] { chooseOwnResponse (cabIndex); });
 
     if (ownFile.existsAsFile())
-        menu.addItem ("Use the factory response for " + name, [this, cabIndex] { useFactoryResponse (cabIndex); });
+        menu.addItem ("Use the factory response for " + name + (others.isEmpty() ? juce::String() : " and " + others),
+                      [this, cabIndex] { useFactoryResponse (cabIndex); });
 }
 
 int ResponsesMenu::getChosenCabinet() const
@@ -58,7 +61,7 @@ juce::File ResponsesMenu::getFolderToChooseFrom()
 void ResponsesMenu::chooseOwnResponse (int cabIndex)
 {
     chooser = std::make_unique<juce::FileChooser> ("A response for " + juce::String (cabinets[(size_t) cabIndex].name),
-                                                   getFolderToChooseFrom(), "*.wav;*.WAV");
+                                                   getFolderToChooseFrom(), "*.wav;*.WAV;*.aif;*.aiff;*.AIF;*.AIFF;*.flac;*.FLAC;*.ogg;*.OGG");
 
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [this, cabIndex] (const juce::FileChooser& finished)
@@ -103,8 +106,38 @@ void ResponsesMenu::openResponsesFolder()
         opener->isRunning();
 
     opener = std::make_unique<juce::ChildProcess>();
-    opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+
+    if (! opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0))
+        return showFolderPath (folder);
+
+    // xdg-open hands the folder on and ends at once, or fails when nothing on the desktop can
+    // open a folder; a file manager it starts may also keep it running.
+    openerChecksLeft = openerChecks;
+    startTimer (openerCheckMilliseconds);
    #else
-    folder.startAsProcess();
+    if (! folder.startAsProcess())
+        showFolderPath (folder);
    #endif
+}
+
+void ResponsesMenu::timerCallback()
+{
+    if (opener == nullptr || --openerChecksLeft <= 0)
+        return stopTimer();
+
+    if (! opener->isRunning())
+    {
+        stopTimer();
+
+        if (opener->getExitCode() != 0)
+            showFolderPath (getUserImpulseResponseFolder());
+    }
+}
+
+void ResponsesMenu::showFolderPath (const juce::File& folder)
+{
+    juce::SystemClipboard::copyTextToClipboard (folder.getFullPathName());
+
+    if (onOutcome != nullptr)
+        onOutcome ({ false, "No file manager here; the path is copied: " + folder.getFullPathName() });
 }

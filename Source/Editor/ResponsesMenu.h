@@ -10,14 +10,15 @@
 
 /** The faceplate menu's items for the player's own cabinet responses:
     "Open responses folder" creates the per-user folder when needed and shows it in the
-    desktop's file manager; "Reload responses" reads the playing cabinet's file again, so an
+    desktop's file manager, or, on a desktop without one, shows the folder's path in the window
+    and copies it to the clipboard; "Reload responses" reads the playing cabinet's file again, so an
     edited, added or removed file takes effect in a running project.
     For the chosen cabinet, "Use your own response for …" picks a WAV file and plays it at once
     (what a file dropped on the faceplate does too), and "Use the factory response for …" moves
     the player's file aside so the shipped one plays again.
 
     The items call back into this object: it must outlive any menu it has filled. */
-class ResponsesMenu final
+class ResponsesMenu final : private juce::Timer
 {
 public:
     explicit ResponsesMenu (PellmoraAudioProcessor& processorToReload);
@@ -59,6 +60,11 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
 
     void playAndReport (const OwnResponseOutcome& outcome);
+    void showFolderPath (const juce::File& folder);
+
+    // Waits for the file-manager launch to tell whether anything could open the folder.
+    void timerCallback() override;
+    int openerChecksLeft = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ResponsesMenu)
 };

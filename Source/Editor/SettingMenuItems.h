@@ -2,11 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** One item per value of a setting that is not a parameter, the one in use ticked; choosing an
-    item calls choose with its value. Item IDs count up from firstItemID, clear of the small IDs
-    other items of the same menu use (JUCE's standalone menu takes 1 to 4). */
-template <typename Setting, size_t numValues, typename NameOf, typename Choose>
-void addSettingItems (juce::PopupMenu& menu, int firstItemID, const Setting (&values)[numValues], Setting current,
+/** One item per value of a setting that is not a parameter (from any range of them, all of its
+    values or those a window offers), the one in use ticked; choosing an item calls choose with
+    its value. Item IDs count up from firstItemID, clear of the small IDs other items of the same
+    menu use (JUCE's standalone menu takes 1 to 4). */
+template <typename Values, typename Setting, typename NameOf, typename Choose>
+void addSettingItems (juce::PopupMenu& menu, int firstItemID, const Values& values, Setting current,
                       NameOf nameOf, Choose choose)
 {
     auto itemID = firstItemID;

@@ -1,4 +1,4 @@
-#include "FactoryPresetParameters.h"
+#include "Presets/FactoryPresetParameters.h"
 
 #include <cmath>
 

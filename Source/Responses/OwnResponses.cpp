@@ -3,6 +3,7 @@
 #include "Cabinets.h"
 #include "ImpulseResponseFile.h"
 #include "RegularFile.h"
+#include "ResponseDecoding.h"
 #include "ResponseFiles.h"
 
 #include <system_error>
@@ -66,6 +67,21 @@ juce::String getCabinetsSharingResponse (int cabIndex)
     return others.joinIntoString (" and ");
 }
 
+ResponseFileCheck checkResponseToUse (const juce::File& file)
+{
+    // Another format the readers know is checked as what it is, and stored decoded; anything
+    // else as the WAV file it will be in the player's folder, whatever its own name.
+    if (isOtherResponseFormat (file))
+        return checkResponseFile (file);
+
+    auto check = checkResponseFileAsWav (file);
+
+    if (check.refusal == ResponseRefusal::notWav)
+        check.reason = "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file";
+
+    return check;
+}
+
 juce::File getReplacedResponseFile (const juce::File& ownFile, juce::Time when)
 {
     const auto stem = ownFile.getFileNameWithoutExtension() + " (replaced " + when.formatted ("%Y-%m-%d %H-%M-%S");
@@ -85,8 +101,9 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
     if (target == juce::File())
         return { false, "Not used: " + cabinetNameOf (cabIndex) + " has no response file" };
 
-    // Checked as the WAV file it will be in the player's folder, whatever its own name.
-    if (const auto check = checkResponseFileAsWav (source); ! check.isUsable())
+    const auto check = checkResponseToUse (source);
+
+    if (! check.isUsable())
         return { false, check.reason };
 
     const auto folder = target.getParentDirectory();
@@ -103,8 +120,10 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
         return OwnResponseOutcome { false, reason };
     };
 
-    // Read once, within the size limit, so a file that changes meanwhile is never copied past it.
-    const auto contents = readRegularFileUpTo (source, Limits::maximumFileBytes);
+    // Read once, within the size limit, so a file that changes meanwhile is never copied past it;
+    // another format's sound, as the check decoded it, becomes the WAV file the folder keeps.
+    const auto contents = isOtherResponseFormat (source) ? encodeAsWavFile (*check.response)
+                                                         : readRegularFileUpTo (source, Limits::maximumFileBytes);
 
     if (! contents.accepted)
         return refuse ("Not used: this file cannot be read");
@@ -137,6 +156,7 @@ OwnResponseOutcome useFactoryResponse (int cabIndex, juce::Time now)
     if (! renameReplacing (own, kept))
         return { false, "Your response could not be moved aside; it still plays" };
 
-    return { true, "Playing the factory response on " + cabinetsPlaying (cabIndex) + "; yours is kept as \""
-                   + kept.getFileName() + "\"" };
+    // The dated name is too long for the window; the folder the player can open tells it.
+    return { true, "Playing the factory response on " + cabinetsPlaying (cabIndex)
+                   + "; yours is kept beside it in your responses folder" };
 }

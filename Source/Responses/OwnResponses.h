@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImpulseResponseFile.h"
+
 #include <juce_core/juce_core.h>
 
 /** The player's own cabinet responses, put in place from the window: a file dropped on the
@@ -20,13 +22,20 @@ bool hasOwnResponse (int cabIndex, double processingRate = 0.0);
 /** The other cabinets that play the same file, by name, joined with " and "; empty when none does. */
 juce::String getCabinetsSharingResponse (int cabIndex);
 
+/** The one check of a file the player offers as a cabinet's response, dropped or picked: a WAV
+    file (whatever its name) or an AIFF, FLAC or Ogg Vorbis file, read whole as the loader
+    would, with the reason in a player's words ("Not used: 2 kHz; a response needs 8 to
+    384 kHz") when it is refused. The window asks it while a file is dragged, too. */
+ResponseFileCheck checkResponseToUse (const juce::File& file);
+
 struct OwnResponseOutcome
 {
     bool used = false;
     juce::String message;   // what the window shows, whether the file was used or not
 };
 
-/** Copies the file into the player's folder as the cabinet's response: checked first (a
+/** Copies the file into the player's folder as the cabinet's response (another format decoded
+    into a WAV file): checked first (a
     refused file's outcome carries the check's reason), written under a temporary name beside
     its place, checked again there the way the loader reads it, and renamed into place in one
     step. A response already there is first copied to a dated name

@@ -171,7 +171,7 @@ TEST_F (OwnResponseDrop, AUsableFileIsCopiedInPlaysAtOnceAndIsMarkedForBothCabin
 
     EXPECT_EQ (itemsOfTheFaceplateMenu(),
                juce::StringArray (juce::Array<juce::String> { "Use your own response for 4x12 V30 (also changes 4x12 Modern)" + ellipsis,
-                                                              "Use the factory response for 4x12 V30" }));
+                                                              "Use the factory response for 4x12 V30 and 4x12 Modern" }));
 
     juce::MemoryBlock stateAfter;
     processor.getStateInformation (stateAfter);
@@ -210,11 +210,12 @@ TEST_F (OwnResponseDrop, TheFactoryItemMovesThePlayersFileAsideAndTheShippedResp
     drop (writeResponse ("mine.wav", 1500));
     processBlock();
 
-    chooseMenuItem ("Use the factory response for 4x12 V30");
+    chooseMenuItem ("Use the factory response for 4x12 V30 and 4x12 Modern");
 
     EXPECT_FALSE (player.fileOf (v30).exists());
     EXPECT_EQ (player.responses.findChildFiles (juce::File::findFiles, false, "* (replaced *).wav").size(), 1);
-    EXPECT_TRUE (access->noticeText().startsWith ("Playing the factory response on 4x12 V30 and 4x12 Modern")) << access->noticeText();
+    EXPECT_EQ (access->noticeText(), "Playing the factory response on 4x12 V30 and 4x12 Modern; yours is kept beside it "
+                                     "in your responses folder");
     EXPECT_EQ (cabinetItemTexts(), getCabinetNames());
     EXPECT_EQ (itemsOfTheFaceplateMenu(),
                juce::StringArray (juce::String ("Use your own response for 4x12 V30 (also changes 4x12 Modern)") + ellipsis));
@@ -232,6 +233,152 @@ TEST_F (OwnResponseDrop, StudioIrHasNoResponseFileSoNoItemsAndADropIsRefused)
     EXPECT_EQ (access->noticeText(), "Not used: Studio IR has no response file");
     EXPECT_FALSE (player.responses.exists());
 }
+
+//==============================================================================
+struct OtherFormat
+{
+    const char* name;
+    const char* extension;
+    std::function<juce::AudioFormat*()> make;
+    int bitsPerSample;
+    bool isLossless;
+};
+
+void PrintTo (const OtherFormat& format, std::ostream* os)   { *os << format.name; }
+
+/** Writes a response in another format with JUCE's own writer for it. */
+juce::File writeInFormat (const juce::File& file, const OtherFormat& format, const juce::AudioBuffer<float>& samples, double rate)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormat> audioFormat (format.make());
+    auto* stream = new juce::FileOutputStream (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
+        stream, rate, (unsigned int) samples.getNumChannels(), format.bitsPerSample, {}, format.isLossless ? 0 : 5));
+
+    if (writer == nullptr)
+        delete stream;
+    else
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+
+    return file;
+}
+
+const OtherFormat otherFormats[] {
+    { "Flac", ".flac", [] { return new juce::FlacAudioFormat(); }, 24, true },
+    { "Aiff", ".aiff", [] { return new juce::AiffAudioFormat(); }, 24, true },
+    { "OggVorbis", ".ogg", [] { return new juce::OggVorbisAudioFormat(); }, 16, false },
+};
+
+class OtherFormatDrop : public OwnResponseDrop, public ::testing::WithParamInterface<OtherFormat> {};
+
+TEST_P (OtherFormatDrop, IsDecodedAndKeptAsAWavFileUnderTheCabinetsName)
+{
+    const auto source = writeInFormat (dropped.getChildFile (juce::String ("my cab") + GetParam().extension),
+                                       GetParam(), makeTestResponse (2, 2400), 44100.0);
+
+    editor->fileDragEnter ({ source.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Drop to use for 4x12 V30 (and 4x12 Modern)");
+    drop (source);
+    EXPECT_EQ (access->noticeText(), "Playing your response on 4x12 V30 and 4x12 Modern");
+
+    const auto kept = readImpulseResponseFile (player.fileOf (v30));
+    ASSERT_TRUE (kept.has_value());
+    EXPECT_TRUE (bytesOf (player.fileOf (v30)).toString().startsWith ("RIFF"));
+    EXPECT_EQ (kept->sampleRate, 44100.0);
+    EXPECT_EQ (kept->buffer->getNumChannels(), 2);
+
+    if (GetParam().isLossless)
+    {
+        const auto original = readImpulseResponseFile (source);
+        ASSERT_TRUE (original.has_value());
+        ASSERT_EQ (kept->buffer->getNumSamples(), 2400);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 2400; ++i)
+                ASSERT_EQ (kept->buffer->getSample (channel, i), original->buffer->getSample (channel, i)) << channel << ", " << i;
+    }
+
+    EXPECT_EQ (cabinetItemTexts(), expectedMarks ({ modern, v30 }));
+    processBlock();
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+}
+
+// The same check and the same words as for WAV files; what will be refused is said while the
+// file is dragged.
+TEST_P (OtherFormatDrop, TooLongIsRefusedWhileItIsDraggedAndChangesNothing)
+{
+    const auto source = writeInFormat (dropped.getChildFile (juce::String ("long") + GetParam().extension),
+                                       GetParam(), makeTestResponse (1, 48000 * 5), 48000.0);
+    const juce::String expected ("Not used: 5.0 s long; a response may last 4 s");
+
+    editor->fileDragEnter ({ source.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), expected);
+    drop (source);
+    EXPECT_EQ (access->noticeText(), expected);
+    EXPECT_FALSE (player.responses.exists());
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, OtherFormatDrop, ::testing::ValuesIn (otherFormats),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+// A refused WAV file says why while it is dragged, in the words the drop then shows.
+TEST_F (OwnResponseDrop, ARefusedFileSaysWhyWhileItIsDragged)
+{
+    const auto tooLong = writeResponse ("long.wav", 297600);
+    editor->fileDragEnter ({ tooLong.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Not used: 6.2 s long; a response may last 4 s");
+    editor->fileDragExit ({ tooLong.getFullPathName() });
+    EXPECT_TRUE (access->noticeText().isEmpty());
+}
+
+//==============================================================================
+// A desktop without a file manager: xdg-open missing, or there and finding nothing to open a
+// folder with (its exit status 3). The window shows the folder's path and copies it.
+class NoFileManager : public OwnResponseDrop, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        OwnResponseDrop::SetUp();
+        ASSERT_TRUE (bin.createDirectory().wasOk());
+
+        if (juce::String (GetParam()).isNotEmpty())
+        {
+            const auto opener = bin.getChildFile ("xdg-open");
+            ASSERT_TRUE (opener.replaceWithText (GetParam()));
+            ASSERT_TRUE (opener.setExecutePermission (true));
+        }
+
+        path = getenv ("PATH");
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override
+    {
+        setenv ("PATH", path.c_str(), 1);
+        bin.deleteRecursively();
+        OwnResponseDrop::TearDown();
+    }
+
+    const juce::File bin = dropped.getChildFile ("bin");
+    std::string path;
+};
+
+TEST_P (NoFileManager, OpeningTheFolderShowsItsPathAndCopiesIt)
+{
+    juce::SystemClipboard::copyTextToClipboard ("something else");
+    access->responsesMenu().openResponsesFolder();
+
+    for (int i = 0; i < 500 && access->noticeText().isEmpty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (access->noticeText(), "No file manager here; the path is copied: " + player.responses.getFullPathName());
+    EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), player.responses.getFullPathName());
+    EXPECT_TRUE (player.responses.isDirectory());
+}
+
+INSTANTIATE_TEST_SUITE_P (Desktops, NoFileManager, ::testing::Values ("", "#!/bin/sh\nexit 3\n"),
+                          [] (const auto& testCase) { return juce::String (testCase.param).isEmpty() ? "WithoutXdgOpen" : "XdgOpenFindsNothing"; });
 
 //==============================================================================
 struct RefusedFile
@@ -261,7 +408,7 @@ const RefusedFile refusedFiles[] {
           file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
           return file;
       },
-      "Not used: not a WAV file" },
+      "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file" },
     { "FolderNamedWav", [] (const juce::File& f)
       {
           const auto folder = f.getChildFile ("x.wav");

@@ -5,6 +5,7 @@
 #include "RenderFixtures.h"
 #include "SampleChecks.h"
 
+#include "Presets/UserPresets.h"
 #include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,45 @@ TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
     ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), "--gain", "2",
                               input.getFullPathName(), overridden.getFullPathName() }).exitCode, 0u);
     EXPECT_NE (contentsOf (output), contentsOf (overridden));
+}
+
+// The player's presets are found in the data folder ctest gives every test program.
+TEST_F (RenderTool, AnOwnPresetGivesTheSoundOfItsStateAndADamagedOneIsRefused)
+{
+    const auto stateFile = scratch["own.pellmora-state"];
+    {
+        PellmoraAudioProcessor processor;
+        setPlainValue (processor, "amp_model", 2.0f);
+        setPlainValue (processor, "gain", 8.5f);
+        setPlainValue (processor, "cab", 7.0f);
+        processor.setAmpQuality (AmpQuality::high);
+        ASSERT_TRUE (saveUserPreset (processor, "Render Test Lead").wasOk());
+
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+    }
+
+    const auto folder = getUserPresetFolder();
+    const auto damaged = folder.getChildFile (juce::String ("Render Test Damaged") + userPresetFileExtension);
+    ASSERT_TRUE (damaged.replaceWithText ("not a state"));
+
+    const auto fromState = scratch["from-state.wav"];
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), fromState.getFullPathName() }).exitCode, 0u);
+    const auto fromPreset = runRenderer ({ "--preset", "render test lead", input.getFullPathName(), output.getFullPathName() });
+    EXPECT_EQ (fromPreset.exitCode, 0u) << fromPreset.output;
+    EXPECT_EQ (contentsOf (output), contentsOf (fromState));
+
+    const auto refused = runRenderer ({ "--preset", "Render Test Damaged", input.getFullPathName(), scratch["refused.wav"].getFullPathName() });
+    EXPECT_EQ (refused.exitCode, 2u);
+    EXPECT_TRUE (refused.output.contains ("is damaged, or not a PELLMORA preset")) << refused.output;
+    EXPECT_FALSE (scratch["refused.wav"].exists());
+
+    const auto help = runRenderer ({ "--help" });
+    EXPECT_TRUE (help.output.contains (folder.getFullPathName())) << help.output;
+
+    folder.getChildFile (juce::String ("Render Test Lead") + userPresetFileExtension).deleteFile();
+    damaged.deleteFile();
 }
 
 TEST_F (RenderTool, QualityOptionGivesTheSoundOfAStateSavedInThatQuality)

@@ -14,14 +14,15 @@ start_app "$1"
 window="$(wait_for_window '^PELLMORA')"
 
 # JUCE's menus lay their items out in rows of one height, a separator half a row, inside a
-# one-pixel border: Options lists Audio/MIDI Settings, a separator, Factory presets, the two
-# state items, a separator, Reset, a separator and Amp quality (7.5 rows). Resting on a
-# submenu's row opens it.
+# one-pixel border: Options lists Audio/MIDI Settings, a separator, Factory presets, Save as
+# preset, the two state items, a separator, Reset, a separator, Amp quality and Noise gate
+# (9.5 rows).
+# Resting on a submenu's row opens it.
 xdotool mousemove --window "$window" 30 14 click 1
 options="$(wait_for_window '^menu$' "$window")"
 sleep 0.3   # JUCE's menus take no click in their first moments
 read_settled_geometry "$options"
-xdotool mousemove --window "$options" 40 $((1 + (HEIGHT - 2) * 4 / 15))
+xdotool mousemove --window "$options" 40 $((1 + (HEIGHT - 2) * 4 / 19))
 
 presets="$(wait_for_window '^menu$' "$window" "$options")"
 sleep 0.3

@@ -3,6 +3,8 @@
 # player could, closes the app, and checks that the state it saved on quitting holds the choice:
 # exactly the bytes of ' quality="high"' more than the state it saves when nothing was chosen.
 # Then the same for Options > Noise gate > "Medium" and ' gate="medium"'.
+# The app never renders offline, so its quality submenu ends with High quality: its last item
+# gives the same state.
 #   options-menu-sets-amp-quality.sh PROGRAM
 set -euo pipefail
 
@@ -60,12 +62,15 @@ saved_state_size() {
 untouched="$(saved_state_size)"
 # The two submenus are the last items: up to the one before last, into it, past Standard.
 quality="$(CHOOSE="Up Up Right Down Return" saved_state_size)"
+# The same submenu, round from its first item to its last.
+last="$(CHOOSE="Up Up Right Up Return" saved_state_size)"
 # Up to the last, into it, past Off and Light.
 gate="$(CHOOSE="Up Right Down Down Return" saved_state_size)"
-echo "state saved untouched: $untouched bytes; with High quality chosen: $quality bytes; with the Medium gate: $gate bytes"
+echo "state saved untouched: $untouched bytes; with High quality chosen: $quality bytes; with the quality menu's last item: $last bytes; with the Medium gate: $gate bytes"
 
-[[ -n "$untouched" && -n "$quality" && -n "$gate" ]] || { echo "the app saved no state"; exit 1; }
+[[ -n "$untouched" && -n "$quality" && -n "$last" && -n "$gate" ]] || { echo "the app saved no state"; exit 1; }
 property=' quality="high"'
 [[ "$quality" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the quality chosen in the menu"; exit 1; }
+[[ "$last" -eq "$quality" ]] || { echo "the amp-quality menu offers more than Standard and High quality"; exit 1; }
 property=' gate="medium"'
 [[ "$gate" -eq $((untouched + ${#property})) ]] || { echo "the saved state does not hold the gate chosen in the menu"; exit 1; }

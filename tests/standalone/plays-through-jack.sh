@@ -3,7 +3,8 @@
 # periods), the app on its JACK ports with the input unmuted, our client playing a phrase into it
 # and recording what comes out, which must match an offline render of the same phrase with the
 # same settings. Then the server stops under the app: the app must keep running and say in its
-# title that it has no audio device. Needs an X display.
+# title that it has no audio device. When the server starts again the app must come back by
+# itself on the same ports, say so in its title, and play the phrase as before. Needs an X display.
 #   plays-through-jack.sh APP JACK_LOOP RENDER RESPONSES_FOLDER
 set -euo pipefail
 
@@ -62,11 +63,26 @@ source "$(dirname "${BASH_SOURCE[0]}")/app-window.sh"
 window="$(wait_for_window '^PELLMORA')"
 echo "window title with JACK running: '$(xdotool getwindowname "$window")'"
 
-kill "$jackd_pid"
-wait "$jackd_pid" 2>/dev/null || true
-jackd_pid=""
+connections="$(jack_lsp -c PELLMORA)"
+stop_jack_server
 
 title_says_no_device () { [[ "$(xdotool getwindowname "$window")" == *"no audio device"* ]]; }
 wait_for "the title to say that no audio device is open" title_says_no_device
 kill -0 "$app_pid" 2>/dev/null || { echo "the app ended with the JACK server"; cat "$scratch/output.txt"; exit 1; }
 echo "window title after the server stopped: '$(xdotool getwindowname "$window")'"
+
+start_jack_server
+title_says_reconnected () { [[ "$(xdotool getwindowname "$window")" == *"reconnected to system"* ]]; }
+wait_for "the title to say that the app is back on the server" title_says_reconnected
+echo "window title after the server came back: '$(xdotool getwindowname "$window")'"
+
+if [[ "$(jack_lsp -c PELLMORA)" != "$connections" ]]; then
+    echo "the app came back on other ports; before the server stopped:"
+    echo "$connections"
+    echo "after it came back:"
+    jack_lsp -c PELLMORA
+    exit 1
+fi
+
+"$loop" play PELLMORA "$scratch/input.wav" "$scratch/recorded-again.wav"
+"$loop" compare "$scratch/recorded-again.wav" "$scratch/rendered.wav"

@@ -2,6 +2,7 @@
 
 #include "ParameterTable.h"
 #include "Presets/FactoryPresets.h"
+#include "Presets/UserPresets.h"
 
 #include <array>
 #include <cmath>
@@ -272,12 +273,31 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
             if (! requireValue (value))
                 return fail ("--preset needs a preset name (see --help)");
 
-            const auto* preset = findFactoryPreset (value);
+            std::vector<ParameterSetting> settings;
 
-            if (preset == nullptr)
-                return fail ("unknown preset " + quoted (value) + "; choose one of " + listOfQuoted (getFactoryPresetNames()));
+            if (const auto* preset = findFactoryPreset (value))
+            {
+                settings = getPresetSettings (*preset);
+            }
+            else
+            {
+                // The player's own presets come after the factory's, which they cannot hide.
+                const auto ownPresets = findUserPresets (parameters);
+                const auto* own = findUserPresetNamed (ownPresets, value);
 
-            const auto settings = getPresetSettings (*preset);
+                if (own == nullptr)
+                    return fail ("unknown preset " + quoted (value) + "; choose one of " + listOfQuoted (getFactoryPresetNames())
+                                 + " or one of your own in " + quoted (getUserPresetFolder().getFullPathName()));
+
+                if (! own->isUsable())
+                    return fail (quoted (own->file.getFullPathName()) + " is damaged, or not a PELLMORA preset");
+
+                for (const auto& [parameterID, plainValue] : own->parameterValues)
+                    settings.push_back ({ parameterID, plainValue });
+
+                options.quality = own->quality;
+            }
+
             options.parameters.insert (options.parameters.end(), settings.begin(), settings.end());
         }
         else if (flag == "--block-size")
@@ -414,7 +434,9 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "Other options:\n"
          << "  --state FILE          start from a saved PELLMORA state block; the options above override it\n"
          << "  --preset NAME         start from a factory preset; options after it override it. One of\n"
-         << "                        " << listOfQuoted (getFactoryPresetNames()) << "\n"
+         << "                        " << listOfQuoted (getFactoryPresetNames()) << ",\n"
+         << "                        or one of your own presets (saved from the app) in\n"
+         << "                        " << getUserPresetFolder().getFullPathName() << "\n"
          << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
          << "  --quality Q           amp stage: standard or high (oversampled: cleaner high notes at high\n"
          << "                        gain, more CPU time); default: the state's, else standard\n"
