@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <string>
 
 // Every shipped response measures the way real guitar cabinets, close-miked, measure: each range
 // spans what twenty measured 1x12, 2x12 and 4x12 cabinets showed, a little narrowed where they
@@ -27,6 +28,7 @@ constexpr MeasureRange measureRanges[] {
     { "time to fall 40 dB, ms",                 &ResponseMeasures::fall40DbMs,              20.0,   90.0 },
     { "energy in the first 2 ms",               &ResponseMeasures::shareIn2Ms,               0.85,   0.96 },
     { "energy in the first 10 ms",              &ResponseMeasures::shareIn10Ms,              0.97,   0.995 },
+    { "500 Hz-1 kHz energy after 2 ms",         &ResponseMeasures::lateShare500To1kHz,       0.10,   0.30 },
     { "group-delay spread 200 Hz-5 kHz, ms",    &ResponseMeasures::groupDelaySpreadMs,       0.8,    3.0 },
     { "low resonance, Hz",                      &ResponseMeasures::lowResonanceHz,         105.0,  160.0 },
     { "slope 5-10 kHz, dB per octave",          &ResponseMeasures::slope5To10kDbPerOctave, -40.0,  -18.0 },
@@ -67,6 +69,51 @@ TEST_P (ShippedResponseMeasures, FallWithinTheRangesOfMeasuredCabinets)
 
 INSTANTIATE_TEST_SUITE_P (Shipped, ShippedResponseMeasures, ::testing::ValuesIn (shippedResponseFiles),
                           [] (const auto& instance) { return testNameOf (instance.param); });
+
+// The late midrange share sees ringing in its band and only there: an impulse is over by 2 ms,
+// a 750 Hz ring keeps at least what its 4 ms decay alone leaves after 2 ms (1/e), and a long
+// 3 kHz ring beside an impulse stays outside the band.
+namespace
+{
+struct BandCase
+{
+    const char* name;
+    double ringHz, ringTimeConstantMs, impulse;
+    double lowestShare, highestShare;
+};
+
+constexpr BandCase bandCases[] {
+    { "Impulse",          0.0,     1.0, 1.0, 0.0,   0.001 },
+    { "RingInTheBand",    750.0,   4.0, 0.0, 0.368, 0.45 },
+    { "RingAboveTheBand", 3000.0, 10.0, 3.0, 0.0,   0.03 },
+};
+
+void PrintTo (const BandCase& row, std::ostream* out) { *out << row.name; }
+} // namespace
+
+class LateMidrangeShare : public ::testing::TestWithParam<BandCase>
+{
+};
+
+TEST_P (LateMidrangeShare, CountsOnlyWhatRingsInTheBand)
+{
+    const auto& row = GetParam();
+    juce::AudioBuffer<float> response (1, 9600);
+
+    for (int n = 0; n < response.getNumSamples(); ++n)
+    {
+        const auto seconds = n / 48000.0;
+        const auto ring = std::exp (-seconds * 1000.0 / row.ringTimeConstantMs) * std::sin (juce::MathConstants<double>::twoPi * row.ringHz * seconds);
+        response.setSample (0, n, (float) (ring + (n == 0 ? row.impulse : 0.0)));
+    }
+
+    const auto share = measureResponse (response).lateShare500To1kHz;
+    EXPECT_GE (share, row.lowestShare);
+    EXPECT_LE (share, row.highestShare);
+}
+
+INSTANTIATE_TEST_SUITE_P (Responses, LateMidrangeShare, ::testing::ValuesIn (bandCases),
+                          [] (const auto& instance) { return std::string (instance.param.name); });
 
 // Two cabinets that measured alike would be one cabinet twice: every two curves differ by at
 // least 0.8 dB RMS (1/6-octave, 100 Hz-8 kHz, their overall levels aside).

@@ -167,6 +167,37 @@ double shareIn (const std::vector<double>& samples, int milliseconds)
     return std::inner_product (samples.begin(), end, samples.begin(), 0.0);
 }
 
+// A band with no phase of its own, so it keeps the response's timing: the transform weighted
+// by the magnitudes of a 4th-order Butterworth high-pass at low and low-pass at high, back in
+// time. Its energy from the given milliseconds on, over all of it; what rings
+// before the start wraps into the transform's second half and counts as early.
+double lateShareOfBand (const Spectrum& spectrum, double low, double high, int milliseconds)
+{
+    std::vector<float> data ((size_t) fftSize * 2, 0.0f);
+
+    for (size_t bin = 0; bin < spectrum.bins.size(); ++bin)
+    {
+        const auto frequency = std::max ((double) bin * binWidth, 1.0e-9);
+        const auto weight = 1.0 / std::sqrt ((1.0 + std::pow (low / frequency, 8.0)) * (1.0 + std::pow (frequency / high, 8.0)));
+        data[2 * bin] = (float) (spectrum.bins[bin].real() * weight);
+        data[2 * bin + 1] = (float) (spectrum.bins[bin].imag() * weight);
+    }
+
+    juce::dsp::FFT (fftOrder).performRealOnlyInverseTransform (data.data());
+
+    const auto lateFrom = (int) (sampleRate * milliseconds / 1000);
+    double late = 0.0, all = 0.0;
+
+    for (int n = 0; n < fftSize; ++n)
+    {
+        const auto energy = (double) data[(size_t) n] * data[(size_t) n];
+        all += energy;
+        late += n >= lateFrom && n < fftSize / 2 ? energy : 0.0;
+    }
+
+    return late / all;
+}
+
 // The group delay of each bin is Re (FFT (n x) / FFT (x)); weighted by |FFT (x)|^2 and summed
 // over a band, that is Re (FFT (n x) conj (FFT (x))) over the band's power.
 double groupDelaySpreadMs (const std::vector<double>& samples, const Spectrum& spectrum, double low, double high)
@@ -240,6 +271,7 @@ ResponseMeasures measureResponse (const juce::AudioBuffer<float>& response)
     return { roughnessDb (spectrum, 300.0, 5000.0), roughnessDb (spectrum, 1000.0, 6000.0),
              peaksAndNotchesPerOctave (spectrum, 1000.0, 6000.0),
              fallMs (samples, 20.0), fallMs (samples, 40.0), shareIn (samples, 2), shareIn (samples, 10),
+             lateShareOfBand (spectrum, 500.0, 1000.0, 2),
              groupDelaySpreadMs (samples, spectrum, 200.0, 5000.0), lowResonanceHz (spectrum),
              slopeDbPerOctave (spectrum, 5000.0, 10000.0),
              thirdOctaveDb (spectrum, -12), thirdOctaveDb (spectrum, 0), thirdOctaveDb (spectrum, 2),

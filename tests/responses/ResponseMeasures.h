@@ -11,7 +11,7 @@
 struct ResponseMeasures
 {
     double roughness300To5kDb, roughness1To6kDb, peaksAndNotchesPerOctave;
-    double fall20DbMs, fall40DbMs, shareIn2Ms, shareIn10Ms;
+    double fall20DbMs, fall40DbMs, shareIn2Ms, shareIn10Ms, lateShare500To1kHz;
     double groupDelaySpreadMs, lowResonanceHz, slope5To10kDbPerOctave;
     double level63HzDb, level1kHzDb, level1k6HzDb, level2k5HzDb, level4kHzDb, level6k3HzDb;
 };

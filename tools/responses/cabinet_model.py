@@ -16,6 +16,11 @@ cone's modes, added) into one response:
 - the box's air rings in its axial standing waves (n c / 2L for each inner dimension; a quarter
   wave through an open back), heard through the cone as narrow peaks and dips whose sign
   follows the cosine of the mode at the cone's place;
+- below 1 kHz the cone still moves mostly as one piece: its first bending modes, where the
+  paper flexes against the surround, move with the piston and add to it as peaks, and they ring
+  on for up to 16 ms, because so low the cone radiates little of their energy away and only the
+  surround's and the paper's own losses damp them (less in a light, lively cone than in a heavy
+  ribbed one);
 - the cone stops moving as one piston above 1 kHz: its break-up is a set of decaying
   resonances (Q 15 to 60, +-3 to 6 dB, about three per octave), added in parallel to the
   piston's output, the dust cap a broader one, the whole break-up region a presence lift;
@@ -28,7 +33,7 @@ cone's modes, added) into one response:
   to Gaussian noise decaying by the room's reverberation time, from the first wall's
   reflection on, darkened because the room hears the whole cabinet, mostly off axis.
 
-The break-up modes of each speaker come from a random generator with the speaker's own fixed
+The bending and break-up modes of each speaker come from a random generator with the speaker's own fixed
 seed, so the same speaker sounds the same in every cabinet file it appears in; each room's
 diffuse sound from the room's own seed."""
 
@@ -39,6 +44,7 @@ import numpy as np
 SPEED_OF_SOUND = 343.0
 CONE_RADIUS_M = 0.12   # a 12-inch cone
 BREAKUP_RING = 0.6     # where on the cone's radius its break-up modes sit
+WHOLE_CONE_BELOW_HZ = 1000.0   # below it the cone's modes are bending modes of the whole cone
 
 
 @dataclasses.dataclass (frozen=True)
@@ -50,6 +56,8 @@ class Speaker:
     coil_corner_hz: float     # where the coil's inductance equals its resistance
     coil_eddy_limit: float    # the lossy inductance stops rising at this many resistances
     surround: tuple           # where the surround moves against the cone: (Hz, dB, Q)
+    bending: tuple            # the whole cone's first bending modes: (dB, dB, ms, ms), the
+                              # ranges of their peaks and of how long they ring
     breakup: tuple            # presence lift of the break-up region: (Hz, dB, Q)
     dust_cap: tuple           # (Hz, dB, Q)
     modes_per_octave: float
@@ -172,18 +180,28 @@ def box_modes (box):
 
 def breakup_modes (speaker):
     """About modes_per_octave resonances from 500 Hz to 7 kHz, each near its own place on an even
-    spacing, of 3 to 6 dB, more peaks than dips. The cone loses a mode's energy to the air and the
-    surround at much the same rate whatever its pitch, so each rings for 5 to 12 ms: its Q is
-    pi f tau, within 15 to 60."""
+    spacing. Below WHOLE_CONE_BELOW_HZ they are the whole cone's bending modes: peaks, of the
+    speaker's own strength, ringing as long as its suspension lets them. Above, the cone breaks
+    up: modes of 3 to 6 dB, more peaks than dips, that lose their energy to the air and the
+    surround at much the same rate whatever their pitch, so each rings for 5 to 12 ms. A mode's
+    Q is pi f tau, within 15 to 60."""
     rng = np.random.default_rng (speaker.seed)
     spacing = 1.0 / speaker.modes_per_octave
+    lowest_db, highest_db, shortest_ms, longest_ms = speaker.bending
     modes = []
     octave = 0.0
 
     while 500.0 * 2.0 ** octave < 7000.0:
         hz = 500.0 * 2.0 ** (octave + rng.uniform (-0.3, 0.3) * spacing)
-        gain_db = rng.uniform (4.5, 6.0) * (1.0 if rng.uniform() < 0.75 else -0.7)
-        ringing_s = rng.uniform (0.005, 0.012)
+        strength, is_peak, ringing = rng.uniform(), rng.uniform() < 0.75, rng.uniform()
+
+        if hz < WHOLE_CONE_BELOW_HZ:
+            gain_db = lowest_db + (highest_db - lowest_db) * strength
+            ringing_s = (shortest_ms + (longest_ms - shortest_ms) * ringing) / 1000.0
+        else:
+            gain_db = (4.5 + 1.5 * strength) * (1.0 if is_peak else -0.7)
+            ringing_s = 0.005 + 0.007 * ringing
+
         modes.append ((hz, gain_db, float (np.clip (np.pi * hz * ringing_s, 15.0, 60.0))))
         octave += spacing
 

@@ -6,19 +6,22 @@ Sizes are inner dimensions in metres; impedances are in voice-coil resistances."
 
 from cabinet_model import Box, Cabinet, Microphone, Placement, Room, Speaker
 
-# A 12-inch speaker's break-up, dust cap and top; seeds fix each speaker's own break-up modes.
+# A 12-inch speaker's bending and break-up, dust cap and top; seeds fix each speaker's own modes.
+# The old-style G12-65's light cone and the alnico's ring longest below 1 kHz, the heavy ribbed
+# G12H's least; the G12-65's soft surround cancels the most of the cone's sound, over a broad band
+# around 850 Hz, the V30's a little less.
 G12_65 = Speaker (seed=1265, resonance_hz=112.0, mechanical_q=4.0, motional_peak=6.0, coil_corner_hz=1800.0,
-                  coil_eddy_limit=4.0, surround=(950.0, -5.0, 2.0), breakup=(2500.0, 7.0, 1.2),
-                  dust_cap=(3900.0, 4.0, 7.0), modes_per_octave=4.0, top_hz=6200.0)
+                  coil_eddy_limit=4.0, surround=(850.0, -8.0, 1.0), bending=(7.5, 9.5, 8.0, 16.0),
+                  breakup=(2500.0, 7.0, 1.2), dust_cap=(3900.0, 4.0, 7.0), modes_per_octave=4.0, top_hz=6200.0)
 ALNICO_BLUE = Speaker (seed=1215, resonance_hz=105.0, mechanical_q=4.0, motional_peak=7.0, coil_corner_hz=2000.0,
-                       coil_eddy_limit=4.0, surround=(1100.0, -3.0, 2.5), breakup=(3000.0, 8.0, 1.3),
-                       dust_cap=(4800.0, 4.0, 8.0), modes_per_octave=4.0, top_hz=6500.0)
+                       coil_eddy_limit=4.0, surround=(1100.0, -3.0, 2.5), bending=(7.0, 8.5, 10.0, 16.0),
+                       breakup=(3000.0, 8.0, 1.3), dust_cap=(4800.0, 4.0, 8.0), modes_per_octave=4.0, top_hz=6500.0)
 G12H = Speaker (seed=1230, resonance_hz=100.0, mechanical_q=3.0, motional_peak=5.0, coil_corner_hz=1600.0,
-                coil_eddy_limit=4.0, surround=(900.0, -3.0, 2.5), breakup=(3000.0, 7.0, 2.2),
-                dust_cap=(3800.0, 4.0, 6.0), modes_per_octave=4.0, top_hz=5800.0)
+                coil_eddy_limit=4.0, surround=(900.0, -3.0, 2.5), bending=(5.5, 7.0, 6.0, 12.0),
+                breakup=(3000.0, 7.0, 2.2), dust_cap=(3800.0, 4.0, 6.0), modes_per_octave=4.0, top_hz=5800.0)
 V30 = Speaker (seed=1260, resonance_hz=95.0, mechanical_q=5.0, motional_peak=8.0, coil_corner_hz=1700.0,
-               coil_eddy_limit=4.0, surround=(1000.0, -3.0, 2.5), breakup=(2500.0, 8.0, 1.4),
-               dust_cap=(3700.0, 5.0, 9.0), modes_per_octave=4.0, top_hz=6000.0)
+               coil_eddy_limit=4.0, surround=(900.0, -6.0, 1.2), bending=(6.5, 8.5, 8.0, 14.0),
+               breakup=(2500.0, 8.0, 1.4), dust_cap=(3700.0, 5.0, 9.0), modes_per_octave=4.0, top_hz=6000.0)
 
 OPEN_1X12 = Box (inner_m=(0.50, 0.42, 0.22), cone_at=(0.5, 0.45), open_back=True, mode_db=6.0, mode_q=18.0)
 OPEN_2X12 = Box (inner_m=(0.68, 0.48, 0.24), cone_at=(0.27, 0.5), open_back=True, mode_db=6.0, mode_q=20.0)

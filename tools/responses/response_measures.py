@@ -14,6 +14,13 @@ keep the two in step.
 - decay: the backward-integrated energy (what is left of the response from each moment on);
   the times it takes to fall 20 and 40 dB.
 - energy shares: how much of the energy arrives in the first 2 and 10 ms.
+- late midrange: how much of the energy of the 500 Hz-1 kHz band arrives after the first 2 ms.
+  The band is the transform of the response weighted by the magnitude of a 4th-order
+  Butterworth high-pass at 500 Hz and a 4th-order Butterworth low-pass at 1 kHz, with no phase
+  (so the band keeps the response's own timing, and an impulse's band is over by 2 ms: its
+  share is 0.0003), turned back into time; the share is its energy from 2 ms on (up to half the
+  transform; what falls before the start, in the transform's second half, counts as early)
+  over all of its energy. A cone and a box that ring hold their midrange back.
 - group-delay spread: the standard deviation of the energy-weighted group delay in 1/48-octave
   bands from 200 Hz to 5 kHz. Resonances hold their frequency back; a plain filter barely does.
 - low resonance: where the 1/6-octave curve peaks between 50 and 300 Hz.
@@ -128,12 +135,12 @@ def excess_phase_share (samples, spectrum):
     return float (1.0 - np.sum (samples[:first_ms] ** 2) / np.sum (minimum_phase[:first_ms] ** 2))
 
 
-def late_band_share (samples, low, high, milliseconds=2):
-    """The share of a band's energy that arrives after the first milliseconds."""
-    bins = slice (int (np.ceil (low * FFT_SIZE / SAMPLE_RATE)), int (np.floor (high * FFT_SIZE / SAMPLE_RATE)) + 1)
-    late = np.copy (samples)
-    late[: SAMPLE_RATE * milliseconds // 1000] = 0.0
-    return float (np.sum (np.abs (np.fft.rfft (late, FFT_SIZE)[bins]) ** 2) / np.sum (np.abs (np.fft.rfft (samples, FFT_SIZE)[bins]) ** 2))
+def late_midrange_share (spectrum, low=500.0, high=1000.0, milliseconds=2):
+    frequencies = np.maximum (np.arange (len (spectrum.transform)) * spectrum.bin_width, 1e-9)
+    weight = 1.0 / np.sqrt ((1.0 + (low / frequencies) ** 8) * (1.0 + (frequencies / high) ** 8))
+    band = np.fft.irfft (spectrum.transform * weight, FFT_SIZE)
+    energy = band * band
+    return float (np.sum (energy[SAMPLE_RATE * milliseconds // 1000 : FFT_SIZE // 2]) / np.sum (energy))
 
 
 # (label, format, function of (samples, spectrum)); the checked ones first, in the test's order.
@@ -145,13 +152,13 @@ MEASURES = [
     ("40 dB decay ms", "%.1f", lambda x, s: decay_ms (x, 40.0)),
     ("energy in 2 ms", "%.3f", lambda x, s: energy_share (x, 2)),
     ("energy in 10 ms", "%.4f", lambda x, s: energy_share (x, 10)),
+    ("late share 500-1k", "%.3f", lambda x, s: late_midrange_share (s)),
     ("group-delay spread ms", "%.2f", lambda x, s: group_delay_spread_ms (x, s, 200.0, 5000.0)),
     ("low resonance Hz", "%.0f", lambda x, s: low_resonance_hz (s)),
     ("slope 5-10k dB/oct", "%.1f", lambda x, s: slope_db_per_octave (s, 5000.0, 10000.0)),
 ] + [("level %s Hz dB" % name, "%+.1f", lambda x, s, f=f: float (s.smoothed_db (f, 3)[0]))
      for name, f in zip (("63", "1k", "1.6k", "2.5k", "4k", "6.3k"), THIRD_OCTAVE_CENTRES)] + [
     ("excess-phase share", "%.4f", lambda x, s: excess_phase_share (x, s)),
-    ("late share 0.5-1k", "%.2f", lambda x, s: late_band_share (x, 500.0, 1000.0)),
 ]
 
 
