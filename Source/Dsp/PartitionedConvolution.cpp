@@ -106,13 +106,13 @@ struct FftwFloats
 //==============================================================================
 struct PartitionedConvolution::Storage
 {
-    Storage (int numChannels, int numPartitions, int numResponseChannels)
-        : responseSpectra ((size_t) (numResponseChannels * numPartitions * spectrumFloats)),
-          inputSpectra ((size_t) (numChannels * numPartitions * spectrumFloats)),
-          pastContributions ((size_t) (numChannels * spectrumFloats)),
+    Storage (int channels, int partitions, int responseChannels)
+        : responseSpectra ((size_t) (responseChannels * partitions * spectrumFloats)),
+          inputSpectra ((size_t) (channels * partitions * spectrumFloats)),
+          pastContributions ((size_t) (channels * spectrumFloats)),
           sum ((size_t) spectrumFloats),
           interleaved ((size_t) (2 * numBins)),
-          frames ((size_t) (numChannels * transformSize)),
+          frames ((size_t) (channels * transformSize)),
           output ((size_t) transformSize)
     {}
 

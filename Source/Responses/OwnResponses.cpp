@@ -132,8 +132,8 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
         return refuse ("Not used: this file cannot be copied into " + folder.getFullPathName());
 
     // The last word is the loader's own check, on the very bytes that will play.
-    if (const auto check = checkResponseFile (incoming); ! check.isUsable())
-        return refuse (check.reason);
+    if (const auto copied = checkResponseFile (incoming); ! copied.isUsable())
+        return refuse (copied.reason);
 
     if (target.existsAsFile() && ! target.copyFileTo (getReplacedResponseFile (target, now)))
         return refuse ("Not used: your earlier response could not be kept, so it was left in place");

@@ -60,10 +60,16 @@ TEST_P (LongestMessage, TakesTwoLinesAtMostBrokenBetweenWordsOutsideCabinetNames
         EXPECT_GE (layout.font.getHeight(), 10.0f * width / 400.0f);
 
         for (const auto& cabinet : cabinets)
-            if (text.contains (cabinet.name))
-                for (const auto& line : layout.lines)
-                    EXPECT_FALSE (line.endsWith (juce::String (cabinet.name).upToFirstOccurrenceOf (" ", false, false))
-                                  && ! line.endsWith (cabinet.name)) << "breaks inside " << cabinet.name << ": " << line;
+        {
+            if (! text.contains (cabinet.name))
+                continue;
+
+            for (const auto& line : layout.lines)
+            {
+                EXPECT_FALSE (line.endsWith (juce::String (cabinet.name).upToFirstOccurrenceOf (" ", false, false))
+                              && ! line.endsWith (cabinet.name)) << "breaks inside " << cabinet.name << ": " << line;
+            }
+        }
     }
 
     // At the opening size the picture shows as many lines as the layout has.
