@@ -10,16 +10,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
 tests="$build/plugins/tests/windows"
 
-export WINEPREFIX="$build/wine"
-export WINEARCH=win64
-export WINEDEBUG=-all
-# No Mono or Gecko: nothing here runs .NET or HTML, and the installers would ask on a display.
-# No menu builder: the Start-menu entry stays inside the prefix instead of becoming a launcher in
-# the build machine's own desktop menus.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-# Wine still makes the desktop's menu and MIME folders, and the app's sound client its settings:
-# they go into the build tree, not the build machine's home.
-export XDG_CONFIG_HOME="$build/wine-home/config" XDG_DATA_HOME="$build/wine-home/data"
+source "$root/tests/windows/wine-prefix.sh"
+use_wine_prefix "$build/wine" "$build/wine-home"
 
 # The tests themselves, on the virtual display this script started (below).
 if [ "${1:-}" = "--on-display" ]; then
@@ -70,14 +62,6 @@ artefacts="$build/plugins/Pellmora_artefacts/Release"
 check_exports "$artefacts/VST3/PELLMORA.vst3/Contents/x86_64-win/PELLMORA.vst3" "ExitDll GetPluginFactory InitDll"
 check_exports "$artefacts/CLAP/PELLMORA.clap" "clap_entry"
 
-
-# Wine's server must start with the display the tests get: one started without a display leaves
-# DXGI without a factory, and JUCE then fails when a window closes. Our prefix's server (and only
-# ours) is stopped first, so the run below starts it afresh.
-wineserver -k 2> /dev/null || true
-
-# Every run starts with a fresh prefix: nothing installed, and an empty per-user responses folder
-# (%APPDATA%\PELLMORA), as the Linux suite gets an empty $XDG_DATA_HOME.
-rm -rf "$WINEPREFIX" "$build/wine-home"
-
+# Every run starts with a fresh prefix: nothing installed.
+empty_wine_prefix
 xvfb-run -a -s "-screen 0 1600x2100x24" "$0" --on-display

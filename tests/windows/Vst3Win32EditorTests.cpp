@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -63,32 +67,72 @@ ViewRect getViewSize (Steinberg::IPlugView& view)
     return size;
 }
 
-/** Presses the left button on a point of the screen, moves it by an offset and lets go, as a player
-    does: the input goes through Windows' own queue to whatever window is under the pointer. */
+/** Moves the pointer to a point of the screen with these buttons held, as a player's mouse does: the
+    input goes through Windows' own queue to whatever window is under the pointer. */
+void movePointerTo (POINT point, DWORD buttons)
+{
+    // Absolute positions run from 0 to 65535 across the primary screen.
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv (point.x, 65535, GetSystemMetrics (SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv (point.y, 65535, GetSystemMetrics (SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+    SendInput (1, &input, sizeof (input));
+    Win32HostWindow::runMessagesFor (100);
+}
+
+/** Presses the left button on a point of the screen, moves it by an offset and lets go. */
 void dragOnScreen (POINT from, POINT offset)
 {
-    const auto moveTo = [] (POINT point, DWORD buttons)
-    {
-        // Absolute positions run from 0 to 65535 across the primary screen.
-        INPUT input {};
-        input.type = INPUT_MOUSE;
-        input.mi.dx = MulDiv (point.x, 65535, GetSystemMetrics (SM_CXSCREEN) - 1);
-        input.mi.dy = MulDiv (point.y, 65535, GetSystemMetrics (SM_CYSCREEN) - 1);
-        input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-        SendInput (1, &input, sizeof (input));
-        Win32HostWindow::runMessagesFor (100);
-    };
-
     const POINT to { from.x + offset.x, from.y + offset.y };
-    moveTo (from, 0);
-    moveTo (from, MOUSEEVENTF_LEFTDOWN);
-    moveTo ({ from.x + offset.x / 2, from.y + offset.y / 2 }, 0);
-    moveTo (to, 0);
-    moveTo (to, MOUSEEVENTF_LEFTUP);
+    movePointerTo (from, 0);
+    movePointerTo (from, MOUSEEVENTF_LEFTDOWN);
+    movePointerTo ({ from.x + offset.x / 2, from.y + offset.y / 2 }, 0);
+    movePointerTo (to, 0);
+    movePointerTo (to, MOUSEEVENTF_LEFTUP);
 }
 
 // The faceplate's shape (the background picture's), which every size it takes keeps.
 constexpr double faceplateAspect = 1023.0 / 1537.0;
+
+/** For tools/screenshot/windows-vst3-editor.sh, which photographs the editor under Wine from outside:
+    the host sets the editor to this width (the faceplate's shape gives the height), the pointer off the
+    window so that nothing is drawn lit, has it all drawn afresh, writes where the editor is on the
+    screen into the folder the script gave (file "editor-geometry", as WIDTHxHEIGHT+X+Y) and keeps it
+    open until the script leaves a file "taken" there, or a minute has gone. */
+void holdOpenForScreenshot (Steinberg::IPlugView& view, Win32HostWindow& window, int width,
+                            const std::filesystem::path& folder)
+{
+    movePointerTo ({ GetSystemMetrics (SM_CXSCREEN) - 1, GetSystemMetrics (SM_CYSCREEN) - 1 }, 0);
+
+    ViewRect size { 0, 0, width, (int) std::lround (width / faceplateAspect) };
+
+    if (view.checkSizeConstraint (&size) != Steinberg::kResultTrue)
+        throw std::runtime_error ("the editor refused the screenshot's size");
+
+    window.setInsideSize (size.getWidth(), size.getHeight());
+
+    if (view.onSize (&size) != Steinberg::kResultTrue)
+        throw std::runtime_error ("the editor did not take the screenshot's size");
+
+    Win32HostWindow::runMessagesFor (300);
+    window.drawAfresh();
+
+    RECT editorOnScreen {};
+    GetWindowRect (window.getFirstChild(), &editorOnScreen);
+
+    {
+        std::ofstream geometry (folder / "editor-geometry.partial");
+        geometry << editorOnScreen.right - editorOnScreen.left << 'x' << editorOnScreen.bottom - editorOnScreen.top
+                 << '+' << editorOnScreen.left << '+' << editorOnScreen.top << '\n';
+    }
+
+    // Renamed whole, so the script never reads half a line.
+    std::filesystem::rename (folder / "editor-geometry.partial", folder / "editor-geometry");
+
+    for (int tenths = 0; tenths < 600 && ! std::filesystem::exists (folder / "taken"); ++tenths)
+        Win32HostWindow::runMessagesFor (100);
+}
 }
 
 //==============================================================================
@@ -152,6 +196,12 @@ TEST (Vst3Win32Editor, OpensInTheHostsWindowIsResizedByTheHostAndByItsCornerAndC
     // scripts/run-windows-tests.sh keeps a picture of the editor for the notes on a release.
     if (const auto* picture = std::getenv ("PELLMORA_EDITOR_PICTURE"); picture != nullptr && *picture != 0)
         window.savePicture (picture);
+
+    if (const auto* folder = std::getenv ("PELLMORA_EDITOR_SCREENSHOT_FOLDER"); folder != nullptr && *folder != 0)
+    {
+        const auto* width = std::getenv ("PELLMORA_EDITOR_SCREENSHOT_WIDTH");
+        holdOpenForScreenshot (*view, window, width != nullptr ? std::atoi (width) : afterCorner.getWidth(), folder);
+    }
 
     EXPECT_EQ (view->removed(), Steinberg::kResultTrue);
     Win32HostWindow::runMessagesFor (100);

@@ -74,13 +74,18 @@ void Win32HostWindow::setInsideSize (int width, int height)
                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32HostWindow::savePicture (const std::filesystem::path& file) const
+void Win32HostWindow::drawAfresh() const
 {
     // Wine 8's DXGI has no vertical blank to wait for (WaitForVBlank is a stub), and JUCE 7.0.5 hands
     // its own repaints to Windows on that blank only: under Wine a JUCE window draws what Windows
     // asks it to draw and nothing more. Asking for all of it, as Windows does when a window is
-    // uncovered, makes the picture show what the window holds now.
+    // uncovered, makes the window show what it holds now.
     RedrawWindow (window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+void Win32HostWindow::savePicture (const std::filesystem::path& file) const
+{
+    drawAfresh();
 
     RECT bounds {};
     GetWindowRect (window, &bounds);

@@ -33,8 +33,11 @@ public:
         plug-in it shows. */
     void setInsideSize (int width, int height);
 
-    /** Draws the window and the plug-in's window in it afresh and writes the picture, title bar
-        included, as a 24-bit BMP file. */
+    /** Has the window and the plug-in's window in it drawn afresh, all of them, before this returns. */
+    void drawAfresh() const;
+
+    /** Draws the window afresh (drawAfresh) and writes the picture, title bar included, as a 24-bit
+        BMP file. */
     void savePicture (const std::filesystem::path& file) const;
 
     /** Runs every window's messages, the plug-in's among them, from this thread's queue, as a
