@@ -7,7 +7,9 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitizers"
+# The one undefined operation of JUCE's that we let pass, and why: tests/undefined-behaviour-ignorelist.txt.
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+sanitizers+=" -fsanitize-ignorelist=$root/tests/undefined-behaviour-ignorelist.txt"
 instrumented="$sanitizers -fsanitize=fuzzer-no-link"
 
 "$root/scripts/install-deps.sh"
