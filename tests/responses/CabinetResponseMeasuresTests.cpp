@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -69,6 +70,83 @@ TEST_P (ShippedResponseMeasures, FallWithinTheRangesOfMeasuredCabinets)
 
 INSTANTIATE_TEST_SUITE_P (Shipped, ShippedResponseMeasures, ::testing::ValuesIn (shippedResponseFiles),
                           [] (const auto& instance) { return testNameOf (instance.param); });
+
+// A response costs what the loader keeps of it: it trims the samples below -80 dBFS from both
+// ends, and convolves what is left in 128-sample partitions. The responses the synthesiser
+// replaced played 2445 to 3444 taps; each of today's must fit in as many partitions as the one
+// it replaced, so a block through a response cabinet costs no more than it did.
+namespace
+{
+constexpr int partitionSize = 128;
+
+struct PlayedLengthLimit
+{
+    const char* file;
+    int partitionsBefore;
+};
+
+constexpr PlayedLengthLimit playedLengthLimits[] {
+    { "OD-E112-G12-65-DYN-US-8-EL34-1.wav",          23 },
+    { "OD-E112-G12-65-DYN-US-8-6L6-1.wav",           27 },
+    { "TF AC 2X12 BLUE ALNICO 545 4 - Enhanced.wav", 20 },
+    { "TF MATCH DC30 G12H 545 3 - Enhanced.wav",     23 },
+    { "TF MATCH DC30 G12H 57 1 - Top Boost.wav",     27 },
+    { "TF ORANGE 4X12 V30 545 3 - Enhanced.wav",     25 },
+};
+
+void PrintTo (const PlayedLengthLimit& row, std::ostream* out) { *out << row.file; }
+
+/** How many taps are left once every channel's samples below -80 dBFS are cut from both ends
+    (one when nothing is left), as the plug-in's loader cuts them. */
+int tapsAfterTrimmingSilentEnds (const juce::AudioBuffer<float>& taps)
+{
+    const auto threshold = juce::Decibels::decibelsToGain (-80.0f);
+    const auto numSamples = taps.getNumSamples();
+    auto silentAtStart = numSamples, silentAtEnd = numSamples;
+
+    for (int channel = 0; channel < taps.getNumChannels(); ++channel)
+    {
+        const auto* samples = taps.getReadPointer (channel);
+        int first = 0, last = numSamples - 1;
+
+        while (first < numSamples && std::abs (samples[first]) < threshold)
+            ++first;
+
+        while (last >= 0 && std::abs (samples[last]) < threshold)
+            --last;
+
+        silentAtStart = juce::jmin (silentAtStart, first);
+        silentAtEnd = juce::jmin (silentAtEnd, numSamples - 1 - last);
+    }
+
+    return silentAtStart == numSamples ? 1 : juce::jmax (1, numSamples - silentAtStart - silentAtEnd);
+}
+} // namespace
+
+class ShippedResponsePlayedLength : public ::testing::TestWithParam<PlayedLengthLimit>
+{
+};
+
+TEST_P (ShippedResponsePlayedLength, FitsThePartitionsOfTheResponseItReplaced)
+{
+    const auto& row = GetParam();
+    const auto taps = tapsAfterTrimmingSilentEnds (shippedSamples (row.file));
+    const auto partitions = (taps + partitionSize - 1) / partitionSize;
+    std::cout << "taps played " << taps << ", partitions " << partitions << " of " << row.partitionsBefore << std::endl;
+    EXPECT_LE (partitions, row.partitionsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P (Shipped, ShippedResponsePlayedLength, ::testing::ValuesIn (playedLengthLimits),
+                          [] (const auto& instance) { return testNameOf (instance.param.file); });
+
+// Every shipped file has its limit.
+TEST (ShippedResponses, EachHasAPlayedLengthLimit)
+{
+    for (const auto* file : shippedResponseFiles)
+        EXPECT_TRUE (std::any_of (std::begin (playedLengthLimits), std::end (playedLengthLimits),
+                                  [file] (const auto& row) { return std::string (row.file) == file; }))
+            << file;
+}
 
 // The late midrange share sees ringing in its band and only there: an impulse is over by 2 ms,
 // a 750 Hz ring keeps at least what its 4 ms decay alone leaves after 2 ms (1/e), and a long

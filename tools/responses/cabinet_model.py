@@ -14,13 +14,13 @@ cone's modes, added) into one response:
   its own below it, so the response falls about 24 dB per octave below the resonance;
 - an open back lets the back wave round the cabinet and cancel the front at low frequencies;
 - the box's air rings in its axial standing waves (n c / 2L for each inner dimension; a quarter
-  wave through an open back), heard through the cone as narrow peaks and dips whose sign
-  follows the cosine of the mode at the cone's place;
+  wave through an open back), heard through the cone as peaks and dips whose sign follows the
+  cosine of the mode at the cone's place, damped by the box's lining (Q 10 to 14);
 - below 1 kHz the cone still moves mostly as one piece: its first bending modes, where the
   paper flexes against the surround, move with the piston and add to it as peaks, and they ring
-  on for up to 16 ms, because so low the cone radiates little of their energy away and only the
-  surround's and the paper's own losses damp them (less in a light, lively cone than in a heavy
-  ribbed one);
+  on with time constants of up to 10 ms, because so low the cone radiates little of their energy
+  away and only the surround's and the paper's own losses damp them (less in a light, lively
+  cone than in a heavy ribbed one);
 - the cone stops moving as one piston above 1 kHz: its break-up is a set of decaying
   resonances (Q 15 to 60, +-3 to 6 dB, about three per octave), added in parallel to the
   piston's output, the dust cap a broader one, the whole break-up region a presence lift;

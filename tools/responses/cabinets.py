@@ -11,22 +11,24 @@ from cabinet_model import Box, Cabinet, Microphone, Placement, Room, Speaker
 # G12H's least; the G12-65's soft surround cancels the most of the cone's sound, over a broad band
 # around 850 Hz, the V30's a little less.
 G12_65 = Speaker (seed=1265, resonance_hz=112.0, mechanical_q=4.0, motional_peak=6.0, coil_corner_hz=1800.0,
-                  coil_eddy_limit=4.0, surround=(850.0, -8.0, 1.0), bending=(7.5, 9.5, 8.0, 16.0),
+                  coil_eddy_limit=4.0, surround=(850.0, -8.0, 1.0), bending=(7.5, 9.5, 5.0, 10.0),
                   breakup=(2500.0, 7.0, 1.2), dust_cap=(3900.0, 4.0, 7.0), modes_per_octave=4.0, top_hz=6200.0)
 ALNICO_BLUE = Speaker (seed=1215, resonance_hz=105.0, mechanical_q=4.0, motional_peak=7.0, coil_corner_hz=2000.0,
-                       coil_eddy_limit=4.0, surround=(1100.0, -3.0, 2.5), bending=(7.0, 8.5, 10.0, 16.0),
+                       coil_eddy_limit=4.0, surround=(1100.0, -3.0, 2.5), bending=(7.0, 8.5, 6.0, 10.0),
                        breakup=(3000.0, 8.0, 1.3), dust_cap=(4800.0, 4.0, 8.0), modes_per_octave=4.0, top_hz=6500.0)
 G12H = Speaker (seed=1230, resonance_hz=100.0, mechanical_q=3.0, motional_peak=5.0, coil_corner_hz=1600.0,
-                coil_eddy_limit=4.0, surround=(900.0, -3.0, 2.5), bending=(5.5, 7.0, 6.0, 12.0),
+                coil_eddy_limit=4.0, surround=(900.0, -3.0, 2.5), bending=(5.5, 7.0, 4.0, 7.0),
                 breakup=(3000.0, 7.0, 2.2), dust_cap=(3800.0, 4.0, 6.0), modes_per_octave=4.0, top_hz=5800.0)
 V30 = Speaker (seed=1260, resonance_hz=95.0, mechanical_q=5.0, motional_peak=8.0, coil_corner_hz=1700.0,
-               coil_eddy_limit=4.0, surround=(900.0, -6.0, 1.2), bending=(6.5, 8.5, 8.0, 14.0),
+               coil_eddy_limit=4.0, surround=(900.0, -6.0, 1.2), bending=(6.5, 8.5, 5.0, 8.5),
                breakup=(2500.0, 8.0, 1.4), dust_cap=(3700.0, 5.0, 9.0), modes_per_octave=4.0, top_hz=6000.0)
 
-OPEN_1X12 = Box (inner_m=(0.50, 0.42, 0.22), cone_at=(0.5, 0.45), open_back=True, mode_db=6.0, mode_q=18.0)
-OPEN_2X12 = Box (inner_m=(0.68, 0.48, 0.24), cone_at=(0.27, 0.5), open_back=True, mode_db=6.0, mode_q=20.0)
-CLOSED_2X12 = Box (inner_m=(0.70, 0.44, 0.26), cone_at=(0.27, 0.5), open_back=False, mode_db=6.0, mode_q=22.0)
-CLOSED_4X12 = Box (inner_m=(0.74, 0.74, 0.32), cone_at=(0.27, 0.73), open_back=False, mode_db=6.0, mode_q=25.0)
+# Lined boxes: their air rings with a Q of 10 to 14; the 4x12's four cones load its air the most
+# and let the least of it through.
+OPEN_1X12 = Box (inner_m=(0.50, 0.42, 0.22), cone_at=(0.5, 0.45), open_back=True, mode_db=6.0, mode_q=10.0)
+OPEN_2X12 = Box (inner_m=(0.68, 0.48, 0.24), cone_at=(0.27, 0.5), open_back=True, mode_db=6.0, mode_q=11.0)
+CLOSED_2X12 = Box (inner_m=(0.70, 0.44, 0.26), cone_at=(0.27, 0.5), open_back=False, mode_db=6.0, mode_q=13.0)
+CLOSED_4X12 = Box (inner_m=(0.74, 0.74, 0.32), cone_at=(0.27, 0.73), open_back=False, mode_db=3.5, mode_q=14.0)
 
 DYNAMIC = Microphone (low_cut=(80.0, 0.7), presence=(3500.0, 3.0, 1.2), dip=(1300.0, -1.0, 1.0), top_hz=12000.0)
 MIC_57 = Microphone (low_cut=(85.0, 0.7), presence=(4500.0, 3.0, 1.4), dip=(1400.0, -1.5, 1.2), top_hz=13000.0)
@@ -50,9 +52,10 @@ V30_POSITION_3 = Placement (distance_m=0.05, dust_cap_share=0.5,
                                         (0.52, 0.3, 1500.0),        # the cone across the diagonal
                                         (0.55, 0.5, 4000.0)))       # the floor below the bottom row
 
-# The two sets of files were taken in two rooms: a small damped one for the 1x12, a larger one.
-SMALL_ROOM = Room (seed=112, first_reflection_ms=4.0, reverberation_ms=160.0, level_db=-17.0, darkening_hz=1500.0)
-STUDIO = Room (seed=412, first_reflection_ms=6.0, reverberation_ms=200.0, level_db=-18.0, darkening_hz=2000.0)
+# The two sets of files were taken in two rooms: a small damped one for the 1x12, a larger one;
+# both treated, their diffuse sound 60 dB down within about 60 ms.
+SMALL_ROOM = Room (seed=112, first_reflection_ms=4.0, reverberation_ms=60.0, level_db=-17.0, darkening_hz=1500.0)
+STUDIO = Room (seed=412, first_reflection_ms=6.0, reverberation_ms=62.0, level_db=-18.0, darkening_hz=2000.0)
 
 CABINETS = [
     Cabinet (file="OD-E112-G12-65-DYN-US-8-EL34-1.wav", speaker=G12_65, box=OPEN_1X12, amp_output_impedance=3.0,

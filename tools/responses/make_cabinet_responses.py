@@ -14,15 +14,18 @@ output impedance shapes the bass resonance and the top through the speaker's imp
 response here is the transfer function of that physical chain (cabinet_model.py: speaker on its
 suspension and in its box, cone break-up, box modes, power amp, microphone and its place;
 cabinets.py: which of each a file is), sampled finely in frequency, turned into time, and cut
-where what is left of it is 60 dB down (and at 110 to 220 ms), with a short fade. Nothing is
-made minimum-phase by force: the modes and late paths bring the little excess phase a real
-response has.
+where what is left of it is 60 dB down, with a short fade (the file is silent after it, up to
+110 ms). The plug-in's loader trims what is below -80 dBFS at either end, so a response costs
+what it plays up to there; the modes, the box and the room are damped so that each plays no
+more taps than the one it replaced. Nothing is made minimum-phase by force: the modes and late
+paths bring the little excess phase a real response has.
 
 Files are mono, 24-bit, 48 kHz, peaks at -1 dBFS (the plug-in normalises each response's energy
 anyway). The output is the same bytes on every run: the only random numbers are the break-up
 modes, drawn from each speaker's fixed seed. "--report" prints the measures
-(response_measures.py) of the files as written, which tests/responses/ hold within their ranges;
-the curves and energy decays are drawn into docs/cabinet-responses.png."""
+(response_measures.py) of the files as written, which tests/responses/ hold within their ranges,
+and how many taps of each the plug-in plays; the curves and energy decays are drawn into
+docs/cabinet-responses.png."""
 
 import argparse
 import pathlib
@@ -57,15 +60,18 @@ def length_where_tail_is_down (samples):
     """Whole milliseconds up to where the energy still to come is TAIL_DB below the whole."""
     remaining = np.cumsum ((samples * samples)[::-1])[::-1]
     quiet_from = int (np.argmax (remaining <= remaining[0] * 10.0 ** (TAIL_DB / 10.0)))
-    milliseconds = int (np.clip (np.ceil (quiet_from * 1000.0 / SAMPLE_RATE), SHORTEST_MS, LONGEST_MS))
-    return SAMPLE_RATE * milliseconds // 1000
+    return SAMPLE_RATE * min (int (np.ceil (quiet_from * 1000.0 / SAMPLE_RATE)), LONGEST_MS) // 1000
 
 
 def cut (samples):
+    """The response up to where its tail is TAIL_DB down, faded out over its last FADE_MS (the
+    room's absorption taking the last of it below -80 dBFS, where the plug-in's loader trims), and
+    silent after that up to SHORTEST_MS: the file is never shorter, but plays no longer."""
     length = length_where_tail_is_down (samples)
     fade = SAMPLE_RATE * FADE_MS // 1000
-    result = samples[:length].copy()
-    result[length - fade :] *= 0.5 + 0.5 * np.cos (np.linspace (0.0, np.pi, fade))
+    result = np.zeros (max (length, SAMPLE_RATE * SHORTEST_MS // 1000))
+    result[:length] = samples[:length]
+    result[length - fade : length] *= 0.5 + 0.5 * np.cos (np.linspace (0.0, np.pi, fade))
     return result * (10.0 ** (PEAK_DBFS / 20.0) / np.max (np.abs (result)))
 
 
@@ -93,6 +99,13 @@ def read_wav (path):
     return np.where (values >= 1 << 23, values - (1 << 24), values) / 8388608.0
 
 
+def taps_played (samples):
+    """What the plug-in's loader keeps of a response: it trims the samples below -80 dBFS from
+    both ends (and convolves the rest in partitions of 128)."""
+    audible = np.nonzero (np.abs (samples) >= 10.0 ** (-80.0 / 20.0))[0]
+    return int (audible[-1] - audible[0] + 1) if len (audible) > 0 else 1
+
+
 def print_report (written):
     names = [path.name for path in written]
     rows = [response_measures.measure (read_wav (path)) for path in written]
@@ -102,6 +115,9 @@ def print_report (written):
         print ("%-24s" % label + "".join ("  %-10s" % row[index][1] for row in rows))
 
     print ("%-24s" % "length ms" + "".join ("  %-10.0f" % (len (read_wav (path)) * 1000 / SAMPLE_RATE) for path in written))
+    played = [taps_played (read_wav (path)) for path in written]
+    print ("%-24s" % "taps played" + "".join ("  %-10d" % taps for taps in played))
+    print ("%-24s" % "partitions of 128" + "".join ("  %-10d" % -(-taps // 128) for taps in played))
     print()
 
     for name in names:
