@@ -1,22 +1,11 @@
 // The amp quality is saved as a property of the state tree, never as a host parameter, and only
-// when it is not Standard: a Standard session saves exactly the bytes it always did.
+// when it is not Standard (that a Standard session saves the bytes it always did is held beside
+// the noise gate's in SettingsBesideTheParametersTests.cpp).
 
 #include "ParameterValues.h"
 #include "SavedStateBlocks.h"
 
 #include <gtest/gtest.h>
-
-TEST (AmpQualityState, StandardSavesTheSameBytesAsAnInstanceThatNeverHeardOfIt)
-{
-    PellmoraAudioProcessor untouched, switchedBack;
-    switchedBack.setAmpQuality (AmpQuality::high);
-    switchedBack.setAmpQuality (AmpQuality::standard);
-
-    const auto saved = saveState (switchedBack);
-    EXPECT_EQ (saved, saveState (untouched));
-    EXPECT_FALSE (textOf (saved).contains ("quality"));
-    EXPECT_EQ (switchedBack.getParameters().size(), 8);
-}
 
 TEST (AmpQualityState, EveryQualityRoundTripsIntoAFreshInstance)
 {

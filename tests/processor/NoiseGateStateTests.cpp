@@ -7,18 +7,6 @@
 
 #include <gtest/gtest.h>
 
-TEST (NoiseGateState, OffSavesTheSameBytesAsAnInstanceThatNeverHeardOfIt)
-{
-    PellmoraAudioProcessor untouched, switchedBack;
-    switchedBack.setNoiseGate (NoiseGateSetting::heavy);
-    switchedBack.setNoiseGate (NoiseGateSetting::off);
-
-    const auto saved = saveState (switchedBack);
-    EXPECT_EQ (saved, saveState (untouched));
-    EXPECT_FALSE (textOf (saved).contains ("gate"));
-    EXPECT_EQ (switchedBack.getParameters().size(), 8);
-}
-
 TEST (NoiseGateState, EverySettingRoundTripsIntoAFreshInstanceBesideTheAmpQuality)
 {
     for (auto quality : { AmpQuality::standard, AmpQuality::high })
