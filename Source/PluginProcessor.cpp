@@ -292,18 +292,15 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (const auto xml = isStateTextSafeToParse (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes) : nullptr)
+    if (const auto xml = readStateXml (data, sizeInBytes, apvts.state.getType().toString()))
     {
-        if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        {
-            auto restored = juce::ValueTree::fromXml (*xml);
-            ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
-            restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
-            noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
-            restored.removeProperty (noiseGateProperty, nullptr);
-            makeRestoredParametersSafe (restored, apvts);
-            apvts.replaceState (restored);
-        }
+        auto restored = juce::ValueTree::fromXml (*xml);
+        ampQuality = ampQualityFromPropertyText (restored.getProperty (ampQualityProperty).toString());
+        restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
+        noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
+        restored.removeProperty (noiseGateProperty, nullptr);
+        makeRestoredParametersSafe (restored, apvts);
+        apvts.replaceState (restored);
     }
 
     // Every restore sets the cabinet up again at the next block, even an ignored one.

@@ -1,5 +1,7 @@
 #include "StateText.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -51,4 +53,13 @@ bool isStateTextSafeToParse (const void* data, int sizeInBytes)
     return juce::CharPointer_UTF8::isValidString (text, length)
         && std::search (text + 1, end, std::begin (instruction), std::end (instruction)) == end
         && nestsShallowly (text, end);
+}
+
+std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes, const juce::String& rootTag)
+{
+    if (! isStateTextSafeToParse (data, sizeInBytes))
+        return nullptr;
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase (rootTag) ? std::move (xml) : nullptr;
 }

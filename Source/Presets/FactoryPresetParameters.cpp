@@ -4,7 +4,7 @@
 
 namespace
 {
-juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const char* parameterID)
+juce::RangedAudioParameter* findParameter (const juce::AudioProcessor& processor, const juce::String& parameterID)
 {
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
@@ -28,19 +28,19 @@ void applyFactoryPreset (juce::AudioProcessor& processor, const FactoryPreset& p
     }
 }
 
+bool isParameterAt (const juce::AudioProcessor& processor, const juce::String& parameterID, float plainValue)
+{
+    const auto* parameter = findParameter (processor, parameterID);
+    return parameter != nullptr && std::abs (parameter->convertFrom0to1 (parameter->getValue()) - plainValue) <= 0.005f;
+}
+
 int findMatchingFactoryPreset (juce::AudioProcessor& processor)
 {
     const auto isAt = [&processor] (const FactoryPreset& preset)
     {
         for (const auto& [parameterID, plainValue] : getParameterValues (preset))
-        {
-            auto* parameter = findParameter (processor, parameterID);
-
-            // The knobs keep two decimals; anything closer than that is the same setting.
-            if (parameter == nullptr
-                || std::abs (parameter->convertFrom0to1 (parameter->getValue()) - plainValue) > 0.005f)
+            if (! isParameterAt (processor, parameterID, plainValue))
                 return false;
-        }
 
         return true;
     };

@@ -1,5 +1,6 @@
 #include "UserPresets.h"
 
+#include "Presets/FactoryPresetParameters.h"
 #include "Folders/PluginFolders.h"
 #include "Responses/RegularFile.h"
 #include "StateText.h"
@@ -13,9 +14,6 @@ namespace
 {
 // A state block is a few hundred bytes; anything far larger is not one.
 constexpr juce::int64 maximumPresetBytes = 64 * 1024;
-
-// The knobs keep two decimals; anything closer than that is the same setting.
-constexpr float sameSettingTolerance = 0.005f;
 
 /** The plain value the state gives each of the processor's parameters; empty when the state
     is not the processor's own or leaves a parameter out, or sets one outside its range. */
@@ -48,11 +46,6 @@ std::vector<std::pair<juce::String, float>> readParameterValues (const juce::Xml
 
     return values;
 }
-
-float currentPlainValue (const PellmoraAudioProcessor& processor, const juce::String& parameterID)
-{
-    return processor.apvts.getRawParameterValue (parameterID)->load();
-}
 } // namespace
 
 //==============================================================================
@@ -69,15 +62,10 @@ UserPreset readUserPreset (const juce::File& file, const juce::AudioProcessorVal
     if (! contents.accepted)
         return preset;
 
-    const auto* data = contents.bytes.getData();
-    const auto size = (int) contents.bytes.getSize();
+    const auto xml = readStateXml (contents.bytes.getData(), (int) contents.bytes.getSize(),
+                                   parameters.state.getType().toString());
 
-    if (! isStateTextSafeToParse (data, size))
-        return preset;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, size);
-
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    if (xml == nullptr)
         return preset;
 
     preset.parameterValues = readParameterValues (*xml, parameters);
@@ -158,6 +146,6 @@ bool isAtUserPreset (const PellmoraAudioProcessor& processor, const UserPreset& 
     return preset.isUsable()
         && std::all_of (preset.parameterValues.begin(), preset.parameterValues.end(), [&processor] (const auto& value)
            {
-               return std::abs (currentPlainValue (processor, value.first) - value.second) <= sameSettingTolerance;
+               return isParameterAt (processor, value.first, value.second);
            });
 }
