@@ -32,9 +32,6 @@ public:
         the gate closes; it opens 4 dB above it. */
     void process (juce::AudioBuffer<float>& buffer, float closeLevelDb) noexcept;
 
-    bool isOpen() const noexcept            { return open; }
-    float getCurrentGain() const noexcept   { return pieceEndGain; }
-
     static constexpr float hysteresisDb = 4.0f;
     static constexpr int pieceLength = 16;
 
