@@ -61,12 +61,22 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
+    // A dropped file is put in place on the window's own thread; its outcome comes back as a message.
+    void waitForTheOutcome()
+    {
+        for (int i = 0; i < 2000 && access->responsesMenu().isPuttingFileInPlace(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        ASSERT_FALSE (access->responsesMenu().isPuttingFileInPlace());
+    }
+
     void drop (const juce::File& file)
     {
         const juce::StringArray files { file.getFullPathName() };
         ASSERT_TRUE (editor->isInterestedInFileDrag (files));
         editor->fileDragEnter (files, 100, 100);
         editor->filesDropped (files, 100, 100);
+        waitForTheOutcome();
     }
 
     juce::File writeResponse (const juce::String& name, int numSamples, double rate = 48000.0)
@@ -186,6 +196,7 @@ TEST_F (OwnResponseDrop, AnEarlierResponseIsKeptBesideItWithTheDateAndTheChooser
 
     const auto second = writeResponse ("second.wav", 3000);
     access->responsesMenu().useOwnResponseFile (second, v30);
+    waitForTheOutcome();
 
     EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (second));
     EXPECT_EQ (ResponsesMenu::getFolderToChooseFrom(), dropped);
