@@ -23,8 +23,10 @@ ResponsesMenu::ResponsesMenu (PellmoraAudioProcessor& processorToReload)
 
 ResponsesMenu::~ResponsesMenu()
 {
-    // A file half put in place is finished: the player's folder never keeps a stray copy.
-    worker.removeAllJobs (false, -1);
+    // Every file the player let go is put in place, and none is left half copied: closing the
+    // window waits for them, a decode of a few megabytes at most each.
+    while (worker.getNumJobs() > 0)
+        juce::Thread::sleep (2);
 }
 
 void ResponsesMenu::addItemsTo (juce::PopupMenu& menu)

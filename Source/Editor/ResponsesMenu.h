@@ -19,8 +19,8 @@
 
     A file of the player's is read, decoded and put in place on a thread of this object's, one
     file at a time, so the window never waits for a large file; its outcome comes back on the
-    message thread. Destroying this object waits for the file in hand (and drops any still in
-    line); a response it puts in place still reaches the processor, when the processor is there.
+    message thread. Destroying this object waits for every file handed to it; a response put in
+    place after that still reaches the processor, when the processor is there.
 
     The items call back into this object: it must outlive any menu it has filled. */
 class ResponsesMenu final : private juce::Timer

@@ -126,15 +126,16 @@ bool hasSound (const juce::AudioBuffer<float>& buffer)
 struct FormatName
 {
     const char* readerName;   // juce::AudioFormat::getFormatName()
+    const char* article;
     const char* words;
     ResponseHeader::Container container;
 };
 
 constexpr FormatName formatNames[] {
-    { "WAV file",        "WAV",        ResponseHeader::Container::wave },
-    { "AIFF file",       "AIFF",       ResponseHeader::Container::aiff },
-    { "FLAC file",       "FLAC",       ResponseHeader::Container::flac },
-    { "Ogg-Vorbis file", "Ogg Vorbis", ResponseHeader::Container::ogg },
+    { "WAV file",        "a",  "WAV",        ResponseHeader::Container::wave },
+    { "AIFF file",       "an", "AIFF",       ResponseHeader::Container::aiff },
+    { "FLAC file",       "a",  "FLAC",       ResponseHeader::Container::flac },
+    { "Ogg-Vorbis file", "an", "Ogg Vorbis", ResponseHeader::Container::ogg },
 };
 
 const FormatName* findFormatName (const juce::AudioFormat& format)
@@ -191,7 +192,7 @@ std::optional<ResponseFileCheck> findHeaderRefusal (const ResponseHeader& header
     const juce::String words (name.words);
 
     if (header.container != name.container)
-        return refuse (ResponseRefusal::notItsFormat, "Not used: not " + juce::String (words == "AIFF" ? "an " : "a ") + words + " file");
+        return refuse (ResponseRefusal::notItsFormat, "Not used: not " + juce::String (name.article) + " " + words + " file");
 
     if (header.sound.has_value())
         if (auto refused = findLayoutRefusal (*header.sound))
