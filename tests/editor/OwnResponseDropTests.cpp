@@ -454,17 +454,26 @@ juce::File wavOf (const juce::File& folder, int numSamples, double rate)
     return file;
 }
 
+juce::File notesNamed (const juce::File& folder, const char* name)
+{
+    const auto file = folder.getChildFile (name);
+    file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
+    return file;
+}
+
+juce::File cutInHalf (const juce::File& file)
+{
+    const auto bytes = bytesOf (file);
+    file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
+    return file;
+}
+
 const RefusedFile refusedFiles[] {
     { "TooLong", [] (const juce::File& f) { return wavOf (f, 297600, 48000.0); },
       "Not used: 6.2 s long; a response may last 4 s" },
     { "TwoKilohertz", [] (const juce::File& f) { return wavOf (f, 500, 2000.0); },
       "Not used: 2 kHz; a response needs 8 to 384 kHz" },
-    { "TextRenamedWav", [] (const juce::File& f)
-      {
-          const auto file = f.getChildFile ("notes.wav");
-          file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
-          return file;
-      },
+    { "TextRenamedWav", [] (const juce::File& f) { return notesNamed (f, "notes.wav"); },
       "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file" },
     { "FolderNamedWav", [] (const juce::File& f)
       {
@@ -480,13 +489,7 @@ const RefusedFile refusedFiles[] {
           return pipe;
       },
       "Not used: not an ordinary file" },
-    { "CutShort", [] (const juce::File& f)
-      {
-          const auto file = wavOf (f, 4800, 48000.0);
-          const auto bytes = bytesOf (file);
-          file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
-          return file;
-      },
+    { "CutShort", [] (const juce::File& f) { return cutInHalf (wavOf (f, 4800, 48000.0)); },
       "Not used: the file ends before its sound does" },
     // JUCE's FLAC reader would play the missing half as silence.
     { "FlacCutShort", [] (const juce::File& f)
@@ -494,9 +497,7 @@ const RefusedFile refusedFiles[] {
           const auto file = f.getChildFile ("cut.flac");
           juce::FlacAudioFormat flac;
           ::writeInFormat (flac, file, makeTestResponse (2, 4800), 48000.0, 24);
-          const auto bytes = bytesOf (file);
-          file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
-          return file;
+          return cutInHalf (file);
       },
       "Not used: the file ends before its sound does" },
     { "Silent", [] (const juce::File& f)
@@ -508,12 +509,7 @@ const RefusedFile refusedFiles[] {
           return file;
       },
       "Not used: the file holds only silence" },
-    { "TextRenamedFlac", [] (const juce::File& f)
-      {
-          const auto file = f.getChildFile ("notes.flac");
-          file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
-          return file;
-      },
+    { "TextRenamedFlac", [] (const juce::File& f) { return notesNamed (f, "notes.flac"); },
       "Not used: not a FLAC file" },
 };
 
