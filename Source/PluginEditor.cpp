@@ -148,6 +148,8 @@ void PellmoraAudioProcessorEditor::setUpCabinetBox()
         notice.show (outcome.message);
         updateCabinetMarks();
     };
+
+    responsesMenu.onWorking = [this] (const juce::String& text) { notice.showUntilReplaced (text); };
 }
 
 void PellmoraAudioProcessorEditor::setUpFootswitch()
@@ -216,8 +218,9 @@ void PellmoraAudioProcessorEditor::fileDragEnter (const juce::StringArray& files
         return;
     }
 
-    // A file that will be refused says why before it is let go.
-    if (const auto check = checkResponseToUse (juce::File (files[0])); ! check.isUsable())
+    // A file that will be refused says why before it is let go, as far as its header tells:
+    // this runs on the message thread at every drag, so the sound is decoded only once dropped.
+    if (const auto check = checkResponseToUse (juce::File (files[0]), ResponseCheckDepth::header); ! check.isUsable())
     {
         notice.showUntilHidden (check.reason);
         return;

@@ -165,5 +165,8 @@ private:
 
     void askMessageThread() noexcept { messageThreadWorkWanted.store (true); }
 
+    // A window's worker thread hands a new response back through a weak reference: the plug-in may
+    // be removed while it works.
+    JUCE_DECLARE_WEAK_REFERENCEABLE (PellmoraAudioProcessor)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessor)
 };

@@ -23,6 +23,26 @@ inline void writeWav (const juce::File& file, const juce::AudioBuffer<float>& sa
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
 }
 
+/** Writes the samples with the format's own JUCE writer (AIFF, FLAC, Ogg Vorbis …), replacing
+    any file of that name; a lossy format at its middle quality. */
+inline void writeInFormat (juce::AudioFormat& format, const juce::File& file, const juce::AudioBuffer<float>& samples,
+                           double sampleRate, int bitsPerSample)
+{
+    ASSERT_TRUE (file.deleteFile());
+
+    auto stream = std::make_unique<juce::FileOutputStream> (file);
+    ASSERT_TRUE (stream->openedOk());
+
+    const auto quality = format.isCompressed() && format.getQualityOptions().size() > 0 ? 5 : 0;
+    std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (stream.get(), sampleRate,
+                                                                             (unsigned int) samples.getNumChannels(),
+                                                                             bitsPerSample, {}, quality));
+    ASSERT_NE (writer, nullptr);
+    stream.release();   // the writer owns it now
+
+    ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
+}
+
 struct WavContents
 {
     juce::AudioBuffer<float> samples;

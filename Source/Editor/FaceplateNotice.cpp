@@ -53,19 +53,20 @@ FaceplateNotice::FaceplateNotice (juce::Component& windowToRepaint)
 {
 }
 
-void FaceplateNotice::show (const juce::String& newText)
-{
-    text = newText;
-    isDragHint = false;
-    startTimer (displayMilliseconds);
-    window.repaint();
-}
+void FaceplateNotice::show (const juce::String& newText)              { setText (newText, false, displayMilliseconds); }
+void FaceplateNotice::showUntilHidden (const juce::String& newText)   { setText (newText, true, 0); }
+void FaceplateNotice::showUntilReplaced (const juce::String& newText) { setText (newText, false, 0); }
 
-void FaceplateNotice::showUntilHidden (const juce::String& newText)
+void FaceplateNotice::setText (const juce::String& newText, bool asDragHint, int milliseconds)
 {
     text = newText;
-    isDragHint = true;
-    stopTimer();
+    isDragHint = asDragHint;
+
+    if (milliseconds > 0)
+        startTimer (milliseconds);
+    else
+        stopTimer();
+
     window.repaint();
 }
 

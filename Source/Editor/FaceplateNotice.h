@@ -18,6 +18,9 @@ public:
     /** Shows the text until hide() is called: while a file is dragged over the window. */
     void showUntilHidden (const juce::String& text);
 
+    /** Shows the text until another one comes: while a dropped file is read. */
+    void showUntilReplaced (const juce::String& text);
+
     void hide();
 
     const juce::String& getText() const noexcept    { return text; }
@@ -40,6 +43,7 @@ public:
     static constexpr int displayMilliseconds = 6000;
 
 private:
+    void setText (const juce::String& newText, bool asDragHint, int milliseconds);   // 0: until changed
     void timerCallback() override;
 
     juce::Component& window;

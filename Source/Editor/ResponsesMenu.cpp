@@ -21,6 +21,14 @@ ResponsesMenu::ResponsesMenu (PellmoraAudioProcessor& processorToReload)
 {
 }
 
+ResponsesMenu::~ResponsesMenu()
+{
+    // Every file the player let go is put in place, and none is left half copied: closing the
+    // window waits for them, a decode of a few megabytes at most each.
+    while (worker.getNumJobs() > 0)
+        juce::Thread::sleep (2);
+}
+
 void ResponsesMenu::addItemsTo (juce::PopupMenu& menu)
 {
     menu.addItem ("Open responses folder", [this] { openResponsesFolder(); });
@@ -74,7 +82,30 @@ void ResponsesMenu::chooseOwnResponse (int cabIndex)
 void ResponsesMenu::useOwnResponseFile (const juce::File& file, int cabIndex)
 {
     lastFolderChosenFrom() = file.getParentDirectory();
-    playAndReport (useOwnResponse (file, cabIndex, juce::Time::getCurrentTime()));
+    ++filesInHand;
+
+    if (onWorking != nullptr)
+        onWorking ("Reading " + file.getFileName() + juce::String::fromUTF8 ("\u2026"));
+
+    // Either may be gone by the time the outcome comes back: the window closed, or the plug-in
+    // was removed with it.
+    worker.addJob ([file, cabIndex, menu = juce::WeakReference<ResponsesMenu> (this),
+                    reloaded = juce::WeakReference<PellmoraAudioProcessor> (&processor)]
+    {
+        const auto outcome = useOwnResponse (file, cabIndex, juce::Time::getCurrentTime());
+
+        juce::MessageManager::callAsync ([outcome, menu, reloaded]
+        {
+            if (auto* stillThere = reloaded.get(); stillThere != nullptr && outcome.used)
+                stillThere->reloadImpulseResponse();
+
+            if (auto* stillOpen = menu.get())
+            {
+                --stillOpen->filesInHand;
+                stillOpen->report (outcome);
+            }
+        });
+    });
 }
 
 void ResponsesMenu::useFactoryResponse (int cabIndex)
@@ -88,6 +119,11 @@ void ResponsesMenu::playAndReport (const OwnResponseOutcome& outcome)
     if (outcome.used)
         processor.reloadImpulseResponse();
 
+    report (outcome);
+}
+
+void ResponsesMenu::report (const OwnResponseOutcome& outcome)
+{
     if (onOutcome != nullptr)
         onOutcome (outcome);
 }

@@ -13,15 +13,21 @@
     desktop's file manager, or, on a desktop without one, shows the folder's path in the window
     and copies it to the clipboard; "Reload responses" reads the playing cabinet's file again, so an
     edited, added or removed file takes effect in a running project.
-    For the chosen cabinet, "Use your own response for …" picks a WAV file and plays it at once
-    (what a file dropped on the faceplate does too), and "Use the factory response for …" moves
-    the player's file aside so the shipped one plays again.
+    For the chosen cabinet, "Use your own response for …" picks a WAV, AIFF, FLAC or Ogg Vorbis
+    file and plays it (what a file dropped on the faceplate does too), and "Use the factory
+    response for …" moves the player's file aside so the shipped one plays again.
+
+    A file of the player's is read, decoded and put in place on a thread of this object's, one
+    file at a time, so the window never waits for a large file; its outcome comes back on the
+    message thread. Destroying this object waits for every file handed to it; a response put in
+    place after that still reaches the processor, when the processor is there.
 
     The items call back into this object: it must outlive any menu it has filled. */
 class ResponsesMenu final : private juce::Timer
 {
 public:
     explicit ResponsesMenu (PellmoraAudioProcessor& processorToReload);
+    ~ResponsesMenu() override;
 
     void addItemsTo (juce::PopupMenu& menu);
 
@@ -35,8 +41,12 @@ public:
         to useOwnResponseFile for the cabinet chosen now. */
     void chooseOwnResponse (int cabIndex);
 
-    /** Copies the file in as the cabinet's response and plays it, or says why not. */
+    /** Starts copying the file in as the cabinet's response; onWorking is told at once, and
+        onOutcome, later, whether it plays or why not. */
     void useOwnResponseFile (const juce::File& file, int cabIndex);
+
+    /** Whether a file is still being put in place, or its outcome has not been told yet. */
+    bool isPuttingFileInPlace() const noexcept    { return filesInHand > 0; }
 
     void useFactoryResponse (int cabIndex);
 
@@ -45,6 +55,9 @@ public:
 
     /** Told what became of every use of a file, with the words for the player. */
     std::function<void (const OwnResponseOutcome&)> onOutcome;
+
+    /** Told, with the words for the player, that a file is being read. */
+    std::function<void (const juce::String&)> onWorking;
 
     /** Where the file chooser opens: the folder the last response came from, in any window of
         this process, or the home folder. */
@@ -60,11 +73,19 @@ private:
     std::unique_ptr<juce::FileChooser> chooser;
 
     void playAndReport (const OwnResponseOutcome& outcome);
+    void report (const OwnResponseOutcome& outcome);
     void showFolderPath (const juce::File& folder);
 
     // Waits for the file-manager launch to tell whether anything could open the folder.
     void timerCallback() override;
     int openerChecksLeft = 0;
 
+    // Message thread only: files handed to the worker whose outcome has not come back.
+    int filesInHand = 0;
+
+    // Destroyed first, so the file in hand is finished before anything else here goes.
+    juce::ThreadPool worker { 1 };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (ResponsesMenu)
     JUCE_DECLARE_NON_COPYABLE (ResponsesMenu)
 };

@@ -24,6 +24,14 @@ juce::String cabinetsPlaying (int cabIndex)
     return cabinetNameOf (cabIndex) + (others.isEmpty() ? juce::String() : " and " + others);
 }
 
+// Windows of the process may put files in place from their own threads: one at a time, so two
+// never take the same temporary name or keep an earlier response under the same dated name.
+juce::CriticalSection& playersFolderLock()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
+
 bool renameReplacing (const juce::File& from, const juce::File& to)
 {
     // One rename within the folder: a reader sees either the old file or the whole new one.
@@ -67,16 +75,16 @@ juce::String getCabinetsSharingResponse (int cabIndex)
     return others.joinIntoString (" and ");
 }
 
-ResponseFileCheck checkResponseToUse (const juce::File& file)
+ResponseFileCheck checkResponseToUse (const juce::File& file, ResponseCheckDepth depth)
 {
     // Another format the readers know is checked as what it is, and stored decoded; anything
     // else as the WAV file it will be in the player's folder, whatever its own name.
     if (isOtherResponseFormat (file))
-        return checkResponseFile (file);
+        return checkResponseFile (file, 0.0, depth);
 
-    auto check = checkResponseFileAsWav (file);
+    auto check = checkResponseFileAsWav (file, depth);
 
-    if (check.refusal == ResponseRefusal::notWav)
+    if (check.refusal == ResponseRefusal::notItsFormat)
         check.reason = "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file";
 
     return check;
@@ -106,6 +114,7 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
     if (! check.isUsable())
         return { false, check.reason };
 
+    const juce::ScopedLock oneAtATime (playersFolderLock());
     const auto folder = target.getParentDirectory();
 
     if (! folder.createDirectory().wasOk())
@@ -147,6 +156,8 @@ OwnResponseOutcome useOwnResponse (const juce::File& source, int cabIndex, juce:
 OwnResponseOutcome useFactoryResponse (int cabIndex, juce::Time now)
 {
     const auto own = getOwnResponseFile (cabIndex);
+
+    const juce::ScopedLock oneAtATime (playersFolderLock());
 
     if (own == juce::File() || ! own.existsAsFile())
         return { false, "The factory response already plays on " + cabinetNameOf (cabIndex) };

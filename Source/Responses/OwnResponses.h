@@ -8,8 +8,9 @@
     faceplate or picked from its menu is checked, copied into the player's folder under the
     cabinet's file name, and the response it replaces is kept beside it, never deleted.
 
-    Everything here runs on the message thread and touches only the player's folder; the
-    processor reads the new file through its normal loader. */
+    Everything here touches only the player's folder, and may run on any thread: putting a file
+    in place reads and decodes it, which the window does on a thread of its own. Changes to the
+    folder are made one at a time. The processor reads the new file through its normal loader. */
 
 /** The file in the player's folder that would give the cabinet's response; an empty file for a
     cabinet without a response file (and an index that names no cabinet). */
@@ -25,8 +26,9 @@ juce::String getCabinetsSharingResponse (int cabIndex);
 /** The one check of a file the player offers as a cabinet's response, dropped or picked: a WAV
     file (whatever its name) or an AIFF, FLAC or Ogg Vorbis file, read whole as the loader
     would, with the reason in a player's words ("Not used: 2 kHz; a response needs 8 to
-    384 kHz") when it is refused. The window asks it while a file is dragged, too. */
-ResponseFileCheck checkResponseToUse (const juce::File& file);
+    384 kHz") when it is refused. While a file is dragged the window asks it about the header
+    only. */
+ResponseFileCheck checkResponseToUse (const juce::File& file, ResponseCheckDepth depth = ResponseCheckDepth::wholeSound);
 
 struct OwnResponseOutcome
 {

@@ -70,6 +70,39 @@ BoundedFileContents readOpenedFileUpTo (juce::int64 sizeWhenOpened, juce::int64 
     return contents;
 }
 
+// Reads both ends of a file of this size through readAt (destination, position, most), which
+// answers the bytes it gave and less than 0 on failure.
+template <typename ReadAt>
+FileEnds readOpenedFileEnds (juce::int64 fileSize, juce::int64 bytesAtEachEnd, ReadAt&& readAt)
+{
+    FileEnds ends;
+    ends.fileSize = fileSize;
+
+    const auto readBlock = [&] (juce::MemoryBlock& block, juce::int64 position)
+    {
+        const auto wanted = std::min (bytesAtEachEnd, fileSize - position);
+        block.setSize ((size_t) std::max (wanted, (juce::int64) 0));
+        juce::int64 used = 0;
+
+        while (used < wanted)
+        {
+            const auto got = (juce::int64) readAt (static_cast<char*> (block.getData()) + used, position + used,
+                                                   (int) std::min (wanted - used, (juce::int64) 1 << 20));
+            if (got <= 0)
+                break;   // the file shrank while it was read, or failed
+
+            used += got;
+        }
+
+        block.setSize ((size_t) used);
+        return used == wanted;
+    };
+
+    ends.accepted = bytesAtEachEnd >= 0 && readBlock (ends.start, 0)
+                 && readBlock (ends.end, std::max ((juce::int64) 0, fileSize - bytesAtEachEnd));
+    return ends;
+}
+
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
 class ScopedDescriptor
 {
@@ -107,11 +140,16 @@ bool isRegularFile (const juce::File& file)
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
-BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 maximumBytes)
+namespace
+{
+// Opens the file only when it is a regular file, and calls read (descriptor, size) with what
+// was opened; nothing (a default result) otherwise.
+template <typename Result, typename Read>
+Result readRegularFile (const juce::File& file, Read&& read)
 {
     // Looked at before opening, as opening some devices does something by itself (a tape
     // rewinds, a serial line wakes its modem).
-    if (maximumBytes < 0 || ! isRegularFile (file))
+    if (! isRegularFile (file))
         return {};
 
     // O_NONBLOCK, so that a FIFO put in the file's place after the look above opens at once
@@ -124,15 +162,44 @@ BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 max
     if (descriptor.get() < 0 || ::fstat (descriptor.get(), &info) != 0 || ! S_ISREG (info.st_mode))
         return {};
 
-    return readOpenedFileUpTo ((juce::int64) info.st_size, maximumBytes, [&] (char* destination, int most)
-    {
-        for (;;)
-        {
-            const auto got = ::read (descriptor.get(), destination, (size_t) most);
+    return read (descriptor.get(), (juce::int64) info.st_size);
+}
 
-            if (got >= 0 || errno != EINTR)
-                return (juce::int64) got;
-        }
+template <typename Call>
+juce::int64 retryingInterrupted (Call&& call)
+{
+    for (;;)
+    {
+        const auto got = call();
+
+        if (got >= 0 || errno != EINTR)
+            return (juce::int64) got;
+    }
+}
+} // namespace
+
+BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 maximumBytes)
+{
+    if (maximumBytes < 0)
+        return {};
+
+    return readRegularFile<BoundedFileContents> (file, [&] (int descriptor, juce::int64 size)
+    {
+        return readOpenedFileUpTo (size, maximumBytes, [&] (char* destination, int most)
+        {
+            return retryingInterrupted ([&] { return ::read (descriptor, destination, (size_t) most); });
+        });
+    });
+}
+
+FileEnds readRegularFileEnds (const juce::File& file, juce::int64 bytesAtEachEnd)
+{
+    return readRegularFile<FileEnds> (file, [&] (int descriptor, juce::int64 size)
+    {
+        return readOpenedFileEnds (size, bytesAtEachEnd, [&] (char* destination, juce::int64 position, int most)
+        {
+            return retryingInterrupted ([&] { return ::pread (descriptor, destination, (size_t) most, (off_t) position); });
+        });
     });
 }
 
@@ -159,6 +226,26 @@ BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 max
 
     return readOpenedFileUpTo (stream.getTotalLength(), maximumBytes, [&] (char* destination, int most)
     {
+        const auto got = stream.read (destination, most);
+        return stream.getStatus().failed() ? (juce::int64) -1 : (juce::int64) got;
+    });
+}
+
+FileEnds readRegularFileEnds (const juce::File& file, juce::int64 bytesAtEachEnd)
+{
+    if (! isRegularFile (file))
+        return {};
+
+    juce::FileInputStream stream (file);
+
+    if (stream.failedToOpen())
+        return {};
+
+    return readOpenedFileEnds (stream.getTotalLength(), bytesAtEachEnd, [&] (char* destination, juce::int64 position, int most)
+    {
+        if (! stream.setPosition (position))
+            return (juce::int64) -1;
+
         const auto got = stream.read (destination, most);
         return stream.getStatus().failed() ? (juce::int64) -1 : (juce::int64) got;
     });

@@ -26,3 +26,16 @@ struct BoundedFileContents
     while it is read: that one extra byte is how a file past the limit is told apart. Anything
     that is not a regular file when it is opened is refused without reading a byte. */
 BoundedFileContents readRegularFileUpTo (const juce::File& file, juce::int64 maximumBytes);
+
+/** The first and the last bytes of a regular file, for a look at its header without reading it
+    whole. */
+struct FileEnds
+{
+    bool accepted = false;   // a regular file, both ends read
+    juce::MemoryBlock start, end;
+    juce::int64 fileSize = 0;
+};
+
+/** Reads up to bytesAtEachEnd bytes from each end of a regular file (the same bytes twice when
+    the file is that short). Refuses what readRegularFileUpTo refuses, the same way. */
+FileEnds readRegularFileEnds (const juce::File& file, juce::int64 bytesAtEachEnd);

@@ -23,11 +23,22 @@ struct SoundLayout
     bool endsBeforeItsSound = false;   // the file is shorter than its sound is said to be
 };
 
-/** What the one walk over a RIFF, RF64 or AIFF header found, chunk by chunk, with every length
-    held against the file's size. */
+/** The bytes a response file's header is read from: the file's first bytes and its last ones
+    (both the whole file once it has been read whole), and the file's real size, which every
+    length the header states is held against. */
+struct ResponseFileBytes
+{
+    const juce::MemoryBlock& start;
+    const juce::MemoryBlock& end;
+    juce::int64 fileSize = 0;
+};
+
+/** What the look at a response file's header found: the container its first bytes name and,
+    chunk by chunk or page by page, the sound it states, every length held against the file's
+    size. */
 struct ResponseHeader
 {
-    enum class Container { none, wave, aiff };
+    enum class Container { none, wave, aiff, flac, ogg };
 
     Container container = Container::none;
 
@@ -35,11 +46,20 @@ struct ResponseHeader
         "fmt " chunk names more channels than a response may have. */
     bool isSafeToParse = true;
 
-    /** A WAV file's layout, from its last "fmt " and "data" chunks, as JUCE's reader takes them
-        (for a channel count that made the walk stop, from that "fmt " chunk); nothing when it
-        lacks either chunk. */
-    std::optional<SoundLayout> wave;
+    /** The sound as the header states it: a WAV file's from its last "fmt " and "data" chunks as
+        JUCE's reader takes them (for a channel count that made the walk stop, from that "fmt "
+        chunk), an AIFF file's from "COMM" and "SSND", a FLAC file's from its stream information
+        and an Ogg Vorbis file's from its identification header and its last page. Nothing when
+        the header leaves it open. */
+    std::optional<SoundLayout> sound;
+
+    /** WAV and AIFF: the bytes from where the reader starts on the samples to the end of the file. */
+    juce::int64 sampleBytesInFile = 0;
 };
 
-/** Walks the header of a whole file held in memory. Reads nothing past its end. */
-ResponseHeader readResponseHeader (const juce::MemoryBlock& bytes);
+/** Reads the header of a response file from its first and last bytes. Reads nothing past either
+    block; a chunk that starts beyond the first block is not visited. */
+ResponseHeader readResponseHeader (const ResponseFileBytes& bytes);
+
+/** The header of a whole file held in memory. */
+ResponseHeader readResponseHeader (const juce::MemoryBlock& wholeFile);

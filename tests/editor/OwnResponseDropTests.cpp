@@ -61,12 +61,27 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
-    void drop (const juce::File& file)
+    // A dropped file is put in place on the window's own thread; its outcome comes back as a message.
+    void waitForTheOutcome()
+    {
+        for (int i = 0; i < 2000 && access->responsesMenu().isPuttingFileInPlace(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+        ASSERT_FALSE (access->responsesMenu().isPuttingFileInPlace());
+    }
+
+    void letGo (const juce::File& file)
     {
         const juce::StringArray files { file.getFullPathName() };
         ASSERT_TRUE (editor->isInterestedInFileDrag (files));
         editor->fileDragEnter (files, 100, 100);
         editor->filesDropped (files, 100, 100);
+    }
+
+    void drop (const juce::File& file)
+    {
+        letGo (file);
+        waitForTheOutcome();
     }
 
     juce::File writeResponse (const juce::String& name, int numSamples, double rate = 48000.0)
@@ -186,6 +201,7 @@ TEST_F (OwnResponseDrop, AnEarlierResponseIsKeptBesideItWithTheDateAndTheChooser
 
     const auto second = writeResponse ("second.wav", 3000);
     access->responsesMenu().useOwnResponseFile (second, v30);
+    waitForTheOutcome();
 
     EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (second));
     EXPECT_EQ (ResponsesMenu::getFolderToChooseFrom(), dropped);
@@ -234,6 +250,57 @@ TEST_F (OwnResponseDrop, StudioIrHasNoResponseFileSoNoItemsAndADropIsRefused)
     EXPECT_FALSE (player.responses.exists());
 }
 
+// The window is never held up by a large file: the drop only hands it on, and says so.
+TEST_F (OwnResponseDrop, ADroppedFileIsReadOnAThreadOfItsOwnWhileTheWindowSaysSo)
+{
+    const auto good = writeResponse ("my cab.wav", 2400);
+
+    letGo (good);
+    EXPECT_EQ (access->noticeText(), "Reading my cab.wav" + juce::String::fromUTF8 ("\u2026"));
+    EXPECT_TRUE (access->responsesMenu().isPuttingFileInPlace());
+
+    waitForTheOutcome();
+    EXPECT_EQ (access->noticeText(), "Playing your response on 4x12 V30 and 4x12 Modern");
+    EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (good));
+}
+
+// Closing the window waits for the file in hand; the outcome then reaches the processor alone.
+TEST_F (OwnResponseDrop, AFileDroppedAsTheWindowClosesIsPutInPlaceAndPlays)
+{
+    const auto good = writeResponse ("my cab.wav", 2400);
+
+    letGo (good);
+    access.reset();
+    editor.reset();
+    EXPECT_EQ (bytesOf (player.fileOf (v30)), bytesOf (good));
+
+    for (int i = 0; i < 200 && processor.getLoadedImpulseResponsePath() != player.fileOf (v30).getFullPathName(); ++i)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        processBlock();
+    }
+
+    EXPECT_EQ (processor.getLoadedImpulseResponsePath(), player.fileOf (v30).getFullPathName());
+    EXPECT_EQ (processor.getConvolution().getCurrentIRSize(), 2400);
+}
+
+// While a file is dragged only its header is read: what only its decoded sound shows is told
+// once it is dropped.
+TEST_F (OwnResponseDrop, WhileAFileIsDraggedOnlyItsHeaderIsRead)
+{
+    auto samples = makeTestResponse (1, 1500);
+    samples.setSample (0, 700, std::numeric_limits<float>::quiet_NaN());
+    const auto file = dropped.getChildFile ("damaged.wav");
+    writeWav (file, samples, 48000.0, 32);
+
+    editor->fileDragEnter ({ file.getFullPathName() }, 10, 10);
+    EXPECT_EQ (access->noticeText(), "Drop to use for 4x12 V30 (and 4x12 Modern)");
+
+    drop (file);
+    EXPECT_EQ (access->noticeText(), "Not used: the sound in this WAV file is damaged");
+    EXPECT_FALSE (player.fileOf (v30).exists());
+}
+
 //==============================================================================
 struct OtherFormat
 {
@@ -246,20 +313,10 @@ struct OtherFormat
 
 void PrintTo (const OtherFormat& format, std::ostream* os)   { *os << format.name; }
 
-/** Writes a response in another format with JUCE's own writer for it. */
 juce::File writeInFormat (const juce::File& file, const OtherFormat& format, const juce::AudioBuffer<float>& samples, double rate)
 {
-    file.deleteFile();
     std::unique_ptr<juce::AudioFormat> audioFormat (format.make());
-    auto* stream = new juce::FileOutputStream (file);
-    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
-        stream, rate, (unsigned int) samples.getNumChannels(), format.bitsPerSample, {}, format.isLossless ? 0 : 5));
-
-    if (writer == nullptr)
-        delete stream;
-    else
-        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
-
+    ::writeInFormat (*audioFormat, file, samples, rate, format.bitsPerSample);
     return file;
 }
 
@@ -397,17 +454,26 @@ juce::File wavOf (const juce::File& folder, int numSamples, double rate)
     return file;
 }
 
+juce::File notesNamed (const juce::File& folder, const char* name)
+{
+    const auto file = folder.getChildFile (name);
+    file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
+    return file;
+}
+
+juce::File cutInHalf (const juce::File& file)
+{
+    const auto bytes = bytesOf (file);
+    file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
+    return file;
+}
+
 const RefusedFile refusedFiles[] {
     { "TooLong", [] (const juce::File& f) { return wavOf (f, 297600, 48000.0); },
       "Not used: 6.2 s long; a response may last 4 s" },
     { "TwoKilohertz", [] (const juce::File& f) { return wavOf (f, 500, 2000.0); },
       "Not used: 2 kHz; a response needs 8 to 384 kHz" },
-    { "TextRenamedWav", [] (const juce::File& f)
-      {
-          const auto file = f.getChildFile ("notes.wav");
-          file.replaceWithText ("Cabinet notes: a 4x12 with V30s, mic at the cap edge.\n");
-          return file;
-      },
+    { "TextRenamedWav", [] (const juce::File& f) { return notesNamed (f, "notes.wav"); },
       "Not used: not a WAV, AIFF, FLAC or Ogg Vorbis file" },
     { "FolderNamedWav", [] (const juce::File& f)
       {
@@ -423,14 +489,28 @@ const RefusedFile refusedFiles[] {
           return pipe;
       },
       "Not used: not an ordinary file" },
-    { "CutShort", [] (const juce::File& f)
+    { "CutShort", [] (const juce::File& f) { return cutInHalf (wavOf (f, 4800, 48000.0)); },
+      "Not used: the file ends before its sound does" },
+    // JUCE's FLAC reader would play the missing half as silence.
+    { "FlacCutShort", [] (const juce::File& f)
       {
-          const auto file = wavOf (f, 4800, 48000.0);
-          const auto bytes = bytesOf (file);
-          file.replaceWithData (bytes.getData(), bytes.getSize() / 2);
-          return file;
+          const auto file = f.getChildFile ("cut.flac");
+          juce::FlacAudioFormat flac;
+          ::writeInFormat (flac, file, makeTestResponse (2, 4800), 48000.0, 24);
+          return cutInHalf (file);
       },
       "Not used: the file ends before its sound does" },
+    { "Silent", [] (const juce::File& f)
+      {
+          const auto file = f.getChildFile ("silent.wav");
+          juce::AudioBuffer<float> silence (1, 4800);
+          silence.clear();
+          writeWav (file, silence, 48000.0, 24);
+          return file;
+      },
+      "Not used: the file holds only silence" },
+    { "TextRenamedFlac", [] (const juce::File& f) { return notesNamed (f, "notes.flac"); },
+      "Not used: not a FLAC file" },
 };
 
 class RefusedDrop : public OwnResponseDrop, public ::testing::WithParamInterface<RefusedFile> {};

@@ -300,6 +300,7 @@ protected:
     {
         RenderTool::SetUp();
         writeWav (scratch["quad.wav"], makeTestSignal (4, 4800), 48000.0);
+        writeWav (scratch["one-hertz.wav"], makeTestSignal (1, 100), 1.0);
         scratch["notes.wav"].replaceWithText ("not audio");
         scratch["bad-state.bin"].replaceWithText ("not a state");
         ASSERT_TRUE (output.replaceWithText ("an earlier render"));
@@ -338,6 +339,7 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "MissingInput", { "missing.wav", "OUT" }, 1u, "cannot find input file" },
     FailingRun { "NotAudio", { "notes.wav", "OUT" }, 1u, "cannot read" },
     FailingRun { "FourChannels", { "quad.wav", "OUT" }, 1u, "only mono and stereo" },
+    FailingRun { "OneHertz", { "one-hertz.wav", "OUT" }, 1u, "has a sample rate of 1 Hz, out of range: PELLMORA plays at 8 to 768 kHz" },
     FailingRun { "UnknownCabinet", { "--cab", "4x10", "IN", "OUT" }, 2u, "unknown cabinet" },
     FailingRun { "UnknownAmp", { "--amp", "crunch", "IN", "OUT" }, 2u, "unknown amp voice" },
     FailingRun { "OutOfRange", { "--treble", "12", "IN", "OUT" }, 2u, "out of range" },

@@ -231,7 +231,7 @@ const HeaderCase headerCases[] {
     // A header that claims more sound than the file holds, or none at all.
     { "cutInHalf",            "wav", [] { return cutInHalf (wavFile ({}, 4800)); },                   Refusal::endsBeforeItsSound },
     { "noFrames",             "wav", [] { return wavFile ({}, 0); },                                  Refusal::noSound },
-    { "text",                 "wav", [] { return juce::MemoryBlock ("RIFF, but only in spirit", 24); }, Refusal::notWav },
+    { "text",                 "wav", [] { return juce::MemoryBlock ("RIFF, but only in spirit", 24); }, Refusal::notItsFormat },
 
     // Chunks that run past the end of the file: the WAV reader's list loop never ends, and
     // its metadata readers allocate what the length claims.

@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 
 #include "CabinetReadiness.h"
+#include "Responses/ImpulseResponseFile.h"
 
 namespace
 {
@@ -62,8 +63,11 @@ juce::Result openInput (const juce::File& input, std::unique_ptr<juce::AudioForm
         return juce::Result::fail (describe (input) + " has " + juce::String (reader->numChannels)
                                    + " channels; only mono and stereo files can be rendered");
 
-    if (reader->sampleRate <= 0.0)
-        return juce::Result::fail (describe (input) + " has no usable sample rate");
+    // The cabinet's response is made for the rate the file plays at; far outside the range a
+    // response plays at, it would shrink to nothing.
+    if (! isProcessingRateInRange (reader->sampleRate))
+        return juce::Result::fail (describe (input) + " has a sample rate of " + describeRate (reader->sampleRate)
+                                   + ", out of range: PELLMORA plays at " + describeProcessingRange());
 
     return juce::Result::ok();
 }
