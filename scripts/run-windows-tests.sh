@@ -4,7 +4,8 @@
 # display: the installer installs silently over an older version, puts every file where its
 # hosts look and starts the app from the Start menu; our VST3 and CLAP hosts built for Windows
 # test the installed copies; the silent uninstall removes it all but the player's own files; an
-# install into a folder of the player's, twice, and its uninstall keep what that folder held.
+# install into a folder of the player's, twice, and its uninstall keep what that folder held; a
+# reinstall through the installer's pages with a part unticked removes that part, as its page says.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -35,6 +36,7 @@ if [ "${1:-}" = "--on-display" ]; then
 
     uninstall_keeping_the_players_files || status=1
     install_into_a_players_folder || status=1
+    reinstall_with_a_part_unticked || status=1
     exit $status
 fi
 
@@ -43,6 +45,7 @@ fi
 # What the build wrote, for the run on the display: the version is the one CMake configured.
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/plugins/CMakeCache.txt")"
 export version installer="$build/pellmora-$version-windows-x64-setup.exe" stage="$build/zip/pellmora-$version-windows-x64"
+export window_texts="$tests/PellmoraWindowTexts.exe"
 
 # The older version the installer replaces: 0.0.9, made from this version's files with one more in
 # each plug-in's and the app's folder, which only 0.0.9 knows by name.

@@ -3,7 +3,7 @@
 # says what is wrong. Needs: installer (the setup .exe), stage (the folder the zip and the
 # installer were made from), version, and older_installer (0.0.9, made by
 # scripts/run-windows-tests.sh: this version's files and one more in each plug-in's and the app's
-# folder).
+# folder), window_texts (tests/windows/WindowTexts.cpp, built).
 
 drive_c="$WINEPREFIX/drive_c"
 common_files="$drive_c/Program Files/Common Files"
@@ -14,6 +14,7 @@ installed_app="$drive_c/Program Files/PELLMORA"
 uninstaller_name="Uninstall PELLMORA.exe"
 installed_presets="$drive_c/ProgramData/VST3 Presets/Marrowfield Audio/PELLMORA"
 start_menu_entry="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/PELLMORA.lnk"
+players_preset="My Clean.vstpreset"
 apps_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\PELLMORA'
 
 # The installed copies, as Windows paths, for the host tests.
@@ -42,7 +43,7 @@ apps_entry_value ()
 # A folder of the user Wine runs everything as (the installer too), from its variable, as a path here.
 users_folder ()
 {
-    winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"
+    realpath "$(winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')")"
 }
 
 #===================================================================================================
@@ -61,15 +62,28 @@ install_over_an_older_copy ()
     echo "installer: installed $version over 0.0.9"
 }
 
+# Fails, and prints what differs, unless each part named (VST3, CLAP, App, Presets) is installed
+# where its hosts look exactly as the zip has it, byte for byte: nothing missing, nothing more but
+# the uninstaller and the player's own preset.
+compare_with_the_zip ()
+{
+    local part failed=0
+    for part; do
+        case "$part" in
+            VST3) diff -r "$stage/VST3/PELLMORA.vst3" "$installed_vst3" ;;
+            CLAP) cmp "$stage/CLAP/PELLMORA.clap" "$installed_clap" && diff -r "$stage/CLAP/PELLMORA" "$installed_clap_folder" ;;
+            App) diff -r -x "$uninstaller_name" "$stage/App" "$installed_app" ;;
+            Presets) diff -r -x "$players_preset" "$stage/Presets" "$installed_presets" ;;
+        esac || failed=1
+    done
+    return $failed
+}
+
 # Every file the zip has is installed where its hosts look, byte for byte, and nothing more.
 check_installed_files ()
 {
     local failed=0
-    diff -r "$stage/VST3/PELLMORA.vst3" "$installed_vst3" || failed=1
-    cmp "$stage/CLAP/PELLMORA.clap" "$installed_clap" || failed=1
-    diff -r "$stage/CLAP/PELLMORA" "$installed_clap_folder" || failed=1
-    diff -r -x "$uninstaller_name" "$stage/App" "$installed_app" || failed=1
-    diff -r "$stage/Presets" "$installed_presets" || failed=1
+    compare_with_the_zip VST3 CLAP App Presets || failed=1
     [ -f "$installed_app/$uninstaller_name" ] || { echo "no uninstaller in $installed_app"; failed=1; }
     [ -f "$start_menu_entry" ] || { echo "no Start-menu entry"; failed=1; }
     [ "$failed" -eq 0 ] || fail "the installed files differ from the zip's (above)" || return
@@ -147,7 +161,7 @@ write_players_files ()
 
     for file in "$roaming/ir sounds/My Cabinet.wav" "$roaming/presets/My Crunch.pellmorapreset" \
                 "$documents/VST3 Presets/Marrowfield Audio/PELLMORA/My Lead.vstpreset" \
-                "$installed_presets/My Clean.vstpreset"; do
+                "$installed_presets/$players_preset"; do
         mkdir -p "$(dirname "$file")"
         echo "the player's $(basename "$file")" > "$file"
         players_files["$file"]="the player's $(basename "$file")"
@@ -178,7 +192,7 @@ uninstall_keeping_the_players_files ()
     wineserver -w
 
     check_players_files "uninstall" || return
-    [ "$(ls "$installed_presets")" = "My Clean.vstpreset" ] \
+    [ "$(ls "$installed_presets")" = "$players_preset" ] \
         || fail "the factory presets stayed: $(ls "$installed_presets")" || return
 
     local left
@@ -187,7 +201,7 @@ uninstall_keeping_the_players_files ()
         || fail "after uninstalling, the shared folders differ from before the install:"$'\n'"$left" || return
     ! wine reg query "$apps_entry" > /dev/null 2>&1 || fail "the Apps & features entry is still there" || return
     echo "installer: uninstalled; only the shared CLAP/VST3 folders remain, and the player's files stay:"
-    printf '    %s\n' "${!players_files[@]}" | LC_ALL=C sort
+    printf '%s\n' "${!players_files[@]}" | LC_ALL=C sort | sed "s|^$drive_c/|    C:/|"
 }
 
 # A player who chooses a folder of their own with /D= keeps what it held, even a Resources folder
@@ -218,4 +232,54 @@ install_into_a_players_folder ()
         [ "$(cat "$folder/$file")" = "the player's $file" ] || fail "the player's $file changed" || return
     done
     echo "installer: installed twice into C:\Guitar and uninstalled; Resources\keep.txt and notes.txt stay"
+}
+
+#===================================================================================================
+# Waits up to 30 s for the installer's window to show the text given (a page's title), with
+# window_texts, which reads the texts of its controls.
+wait_for_setup_page ()
+{
+    for _ in $(seq 150); do
+        setup_page="$(wine "$window_texts" "PELLMORA $version Setup" 2> /dev/null | tr -d '\r')"
+        grep -q -F "$1" <<< "$setup_page" && return 0
+        sleep 0.2
+    done
+    fail "the installer showed no page with '$1'; it shows:"$'\n'"$setup_page"
+}
+
+# Installing again through the installer's pages, with a part unticked on the components page:
+# the page says that the earlier install goes first, all of it, so the part not ticked goes too,
+# and afterwards it has gone and the others are installed as the zip has them, beside the player's
+# files, which stay (write_players_files wrote them before the uninstall). The page opens with
+# its first part, the VST3 plug-in, chosen: Space unticks it. Return presses each page's default
+# button (I Agree, Next, Install, Finish).
+reinstall_with_a_part_unticked ()
+{
+    wine "$installer" /S || fail "the silent install failed" || return
+
+    wine "$installer" &
+    local setup=$! window=""
+    for _ in $(seq 300); do
+        window="$(xdotool search --onlyvisible --name "^PELLMORA $version Setup" 2> /dev/null | tail -n 1 || true)"
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the installer opened no window within 30 s" || return
+
+    wait_for_setup_page "I &Agree" && xdotool key --window "$window" Return 2> /dev/null \
+        && wait_for_setup_page "Choose Components" || return
+    grep -q -F "a part not ticked here is gone afterwards" <<< "$setup_page" \
+        || fail "the components page does not say that a part not ticked goes:"$'\n'"$setup_page" || return
+    xdotool key --window "$window" space Return 2> /dev/null
+    wait_for_setup_page "Choose Install Location" && xdotool key --window "$window" Return 2> /dev/null \
+        && wait_for_setup_page "Completing" && xdotool key --window "$window" Return 2> /dev/null || return
+    wait "$setup" || fail "the installer ended with $?" || return
+
+    [ ! -e "$installed_vst3" ] || fail "the VST3 plug-in, unticked, is still installed" || return
+    compare_with_the_zip CLAP App Presets || fail "the parts still ticked are not installed as the zip has them (above)" || return
+    check_players_files "reinstall" || return
+    echo "installer: installed again without the VST3 plug-in, as its components page says: it is gone, the rest installed"
+
+    wine "$installed_app/$uninstaller_name" /S || fail "the silent uninstall failed" || return
+    wineserver -w
 }
