@@ -49,7 +49,9 @@ users_folder ()
 #===================================================================================================
 # 0.0.9 is installed, then this version over it, into the folder the earlier install chose: the
 # earlier install's own uninstaller removes its files, so one copy remains, exactly this version's,
-# and check_installed_files finds any file 0.0.9 left behind.
+# and check_installed_files finds any file 0.0.9 left behind. It bites: with the earlier install's
+# uninstaller not run (the 'ExecWait' branch of "Replace an earlier install" removed), it names
+# the three files only 0.0.9 knew (tried).
 install_over_an_older_copy ()
 {
     shared_before_install="$(list_shared_folders)"
@@ -207,7 +209,8 @@ uninstall_keeping_the_players_files ()
 # A player who chooses a folder of their own with /D= keeps what it held, even a Resources folder
 # like the app's own: installing twice (the second install replaces the first) and uninstalling
 # remove only our files, and our folders once they are empty. The check bites on the installer as
-# it was, which removed the app's Resources folder whole ('RMDir /r "${appFolder}\Resources"').
+# it was, which removed the app's Resources folder whole ('RMDir /r "${appFolder}\Resources"'):
+# only notes.txt was left (tried).
 install_into_a_players_folder ()
 {
     local folder="$drive_c/Guitar" players=("Resources/keep.txt" "notes.txt") file
@@ -252,7 +255,8 @@ wait_for_setup_page ()
 # and afterwards it has gone and the others are installed as the zip has them, beside the player's
 # files, which stay (write_players_files wrote them before the uninstall). The page opens with
 # its first part, the VST3 plug-in, chosen: Space unticks it. Return presses each page's default
-# button (I Agree, Next, Install, Finish).
+# button (I Agree, Next, Install, Finish). It bites on the installer as it was, whose components
+# page said nothing of it (MUI_COMPONENTSPAGE_TEXT_TOP removed; tried).
 reinstall_with_a_part_unticked ()
 {
     wine "$installer" /S || fail "the silent install failed" || return
