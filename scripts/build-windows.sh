@@ -243,20 +243,13 @@ EOF
 echo "Windows plug-ins: $zip_file ($(du -h "$zip_file" | cut -f1))"
 
 #===================================================================================================
-# The installer, from the same staged files. It installs and removes the presets by name, so the
-# names are handed to it as a list.
+# The installer, from the same staged files and the list of them, by name, that it installs and
+# removes.
 installer="$build/pellmora-$version-windows-x64-setup.exe"
-preset_list="$build/zip/presets.nsh"
-
-{
-    echo '!macro PELLMORA_FOR_EACH_PRESET operation'
-    for preset in "$stage"/Presets/*.vstpreset; do
-        echo "    !insertmacro \${operation} \"$(basename "$preset")\""
-    done
-    echo '!macroend'
-} > "$preset_list"
+file_list="$build/installer-files.nsh"
+"$root/packaging/windows/write-file-lists.sh" "$stage" > "$file_list"
 
 rm -f "$installer"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DPRESET_LIST="$preset_list" -DOUTFILE="$installer" \
+makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DFILE_LIST="$file_list" -DOUTFILE="$installer" \
          "$root/packaging/windows/pellmora.nsi"
 echo "Windows installer: $installer ($(du -h "$installer" | cut -f1))"

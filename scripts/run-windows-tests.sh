@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Windows plug-ins with their host tests and the installer (scripts/build-windows.sh
 # --with-tests) and tests them under Wine, in a fresh Wine prefix of the build's own, on a virtual
-# display: the installer installs silently over a faked older copy, puts every file where its
+# display: the installer installs silently over an older version, puts every file where its
 # hosts look and starts the app from the Start menu; our VST3 and CLAP hosts built for Windows
-# test the installed copies; the silent uninstall removes it all but the player's own files.
+# test the installed copies; the silent uninstall removes it all but the player's own files; an
+# install into a folder of the player's, twice, and its uninstall keep what that folder held; a
+# reinstall through the installer's pages with a part unticked removes that part, as its page says.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,6 +20,7 @@ if [ "${1:-}" = "--on-display" ]; then
     source "$root/tests/standalone/app-window.sh"
     source "$root/tests/windows/installer-steps.sh"
     wineboot --init > /dev/null 2>&1
+    keep_user_folders_in_prefix
 
     install_over_an_older_copy
     check_installed_files
@@ -31,7 +34,9 @@ if [ "${1:-}" = "--on-display" ]; then
     (cd "$tests" && wine ./PellmoraWindowsClapTests.exe) || status=1
     wineserver -w
 
-    uninstall_keeping_the_players_files
+    uninstall_keeping_the_players_files || status=1
+    install_into_a_players_folder || status=1
+    reinstall_with_a_part_unticked || status=1
     exit $status
 fi
 
@@ -40,6 +45,21 @@ fi
 # What the build wrote, for the run on the display: the version is the one CMake configured.
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/plugins/CMakeCache.txt")"
 export version installer="$build/pellmora-$version-windows-x64-setup.exe" stage="$build/zip/pellmora-$version-windows-x64"
+export window_texts="$tests/PellmoraWindowTexts.exe"
+
+# The older version the installer replaces: 0.0.9, made from this version's files with one more in
+# each plug-in's and the app's folder, which only 0.0.9 knows by name.
+older="$build/older"
+export older_installer="$older/pellmora-0.0.9-windows-x64-setup.exe"
+rm -rf "$older"
+mkdir -p "$older"
+cp -R "$stage" "$older/stage"
+for folder in "VST3/PELLMORA.vst3/Contents/Resources" "CLAP/PELLMORA/ir sounds" "App/Resources/ir sounds"; do
+    echo "left by 0.0.9" > "$older/stage/$folder/Left by 0.0.9.wav"
+done
+"$root/packaging/windows/write-file-lists.sh" "$older/stage" > "$older/files.nsh"
+makensis -V1 -DVERSION=0.0.9 -DSTAGE="$older/stage" -DFILE_LIST="$older/files.nsh" -DOUTFILE="$older_installer" \
+         "$root/packaging/windows/pellmora.nsi"
 
 # A host sees the format's entry points and nothing else: no FFTW, JUCE or runtime symbol.
 check_exports ()

@@ -1,8 +1,9 @@
 ; PELLMORA's Windows installer. scripts/build-windows.sh compiles it with Debian's makensis from
-; the folder it stages for the zip:
-;   makensis -DVERSION=x.y.z -DSTAGE=<staged folder> -DPRESET_LIST=<presets.nsh> -DOUTFILE=<setup.exe> pellmora.nsi
-; Each format goes where its hosts look for it; the uninstaller removes exactly what was installed
-; and leaves the player's own responses and settings (%APPDATA%\PELLMORA) alone.
+; the folder it stages for the zip and the list of that folder's files (write-file-lists.sh):
+;   makensis -DVERSION=x.y.z -DSTAGE=<staged folder> -DFILE_LIST=<files.nsh> -DOUTFILE=<setup.exe> pellmora.nsi
+; Each format goes where its hosts look for it. The installer and the uninstaller remove only the
+; files an install put there, by name, and then the folders it made, each only once it is empty:
+; whatever else a folder holds (the player's own files) stays, and so does the folder.
 
 Unicode true
 Target amd64-unicode
@@ -21,12 +22,12 @@ ManifestDPIAware true
 
 ; With the all-users shell context (.onInit) $APPDATA is C:\ProgramData and $SMPROGRAMS the Start
 ; menu every account sees: the plug-ins are installed for the whole machine, and so are these.
-!define VST3_BUNDLE "$COMMONFILES64\VST3\${PRODUCT}.vst3"
+!define VST3_FOLDER "$COMMONFILES64\VST3"
 !define CLAP_FOLDER "$COMMONFILES64\CLAP"
 !define PRESET_FOLDER "$APPDATA\VST3 Presets\${MAKER}\${PRODUCT}"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 
-!include "${PRESET_LIST}"
+!include "${FILE_LIST}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -47,6 +48,7 @@ VIAddVersionKey "LegalCopyright" "${MAKER}, GNU General Public License version 3
 ;===================================================================================================
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_SMALLDESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "Tick the parts to install. An earlier install of ${PRODUCT} is removed first, all of it: a part not ticked here is gone afterwards. Your own responses, presets and settings stay."
 !define MUI_DIRECTORYPAGE_TEXT_TOP "The app and the uninstaller go into this folder. The plug-ins go where hosts look for them, whatever folder is chosen here."
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
@@ -61,12 +63,29 @@ VIAddVersionKey "LegalCopyright" "${MAKER}, GNU General Public License version 3
 !insertmacro MUI_LANGUAGE "English"
 
 ;===================================================================================================
-!macro InstallPreset file
-    File "${STAGE}/Presets/${file}"
+; The operations on write-file-lists.sh's lists: root is where the component goes, folder the
+; sub-folder below it ("" or "\sub\folder"), staged the file's path in the staged folder.
+!macro InstallStagedFile root folder name staged
+    SetOutPath "${root}${folder}"
+    File "${STAGE}/${staged}"
 !macroend
 
-!macro DeletePreset file
-    Delete "${PRESET_FOLDER}\${file}"
+!macro DeleteInstalledFile root folder name staged
+    Delete "${root}${folder}\${name}"
+!macroend
+
+; RMDir without /r removes a folder only when it is empty.
+!macro DeleteFolderIfEmpty folder
+    RMDir "${folder}"
+!macroend
+
+!macro InstallComponent component root
+    !insertmacro PELLMORA_FOR_EACH_FILE_OF_${component} InstallStagedFile "${root}"
+!macroend
+
+!macro RemoveComponent component root
+    !insertmacro PELLMORA_FOR_EACH_FILE_OF_${component} DeleteInstalledFile "${root}"
+    !insertmacro PELLMORA_FOR_EACH_FOLDER_OF_${component} DeleteFolderIfEmpty "${root}"
 !macroend
 
 ; Adds a chosen component's size (in KB, known when the installer was compiled) to $1.
@@ -77,21 +96,18 @@ VIAddVersionKey "LegalCopyright" "${MAKER}, GNU General Public License version 3
     ${EndIf}
 !macroend
 
-; Everything any install of ours puts on the machine, with the app in the folder given. Folders
-; only we fill are removed whole; the presets by name, so a preset a player saved beside them stays.
+; Everything an install of this version puts on the machine, with the app in the folder given.
 ; The shared VST3 and CLAP folders stay for other plug-ins.
 !macro RemoveInstalledFiles appFolder
-    RMDir /r "${VST3_BUNDLE}"
-    Delete "${CLAP_FOLDER}\${PRODUCT}.clap"
-    RMDir /r "${CLAP_FOLDER}\${PRODUCT}"
+    !insertmacro RemoveComponent VST3 "${VST3_FOLDER}"
+    !insertmacro RemoveComponent CLAP "${CLAP_FOLDER}"
 
-    Delete "${appFolder}\${PRODUCT}.exe"
-    RMDir /r "${appFolder}\Resources"
+    !insertmacro RemoveComponent App "${appFolder}"
     Delete "${appFolder}\${UNINSTALLER}"
     RMDir "${appFolder}"
     Delete "${SHORTCUT}"
 
-    !insertmacro PELLMORA_FOR_EACH_PRESET DeletePreset
+    !insertmacro RemoveComponent Presets "${PRESET_FOLDER}"
     RMDir "${PRESET_FOLDER}"
     RMDir "$APPDATA\VST3 Presets\${MAKER}"
     RMDir "$APPDATA\VST3 Presets"
@@ -110,39 +126,47 @@ Function un.onInit
 FunctionEnd
 
 ;===================================================================================================
-; An earlier install, wherever its app went, is removed first: one copy of each file remains.
+; An earlier install, wherever its app went, is removed first by its own uninstaller, which knows
+; the files it put there: one copy of each file remains, and the components page says that a part
+; not ticked this time goes too. Without its uninstaller, this version's names are removed.
 Section "-Replace an earlier install"
     ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
 
     ${If} $0 != ""
-    ${AndIf} $0 != $INSTDIR
+    ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
+        ; "_?=" runs it in its own folder and waits for it; it cannot delete itself while it runs.
+        ClearErrors
+        ExecWait '"$0\${UNINSTALLER}" /S _?=$0' $1
+
+        ${If} ${Errors}
+        ${OrIf} $1 != 0
+            Abort "The earlier install in $0 could not be removed."
+        ${EndIf}
+
+        Delete "$0\${UNINSTALLER}"
+        RMDir "$0"
+    ${ElseIf} $0 != ""
         !insertmacro RemoveInstalledFiles "$0"
     ${EndIf}
-
-    !insertmacro RemoveInstalledFiles "$INSTDIR"
 SectionEnd
 
 Section "VST3 plug-in" SectionVst3
-    SetOutPath "$COMMONFILES64\VST3"
-    File /r "${STAGE}/VST3/${PRODUCT}.vst3"
+    !insertmacro InstallComponent VST3 "${VST3_FOLDER}"
 SectionEnd
 
 Section "CLAP plug-in" SectionClap
-    SetOutPath "${CLAP_FOLDER}"
-    File "${STAGE}/CLAP/${PRODUCT}.clap"
-    File /r "${STAGE}/CLAP/${PRODUCT}"
+    !insertmacro InstallComponent CLAP "${CLAP_FOLDER}"
 SectionEnd
 
 Section "Standalone app" SectionApp
+    !insertmacro InstallComponent App "$INSTDIR"
+    ; The entry starts the app in its own folder.
     SetOutPath "$INSTDIR"
-    File "${STAGE}/App/${PRODUCT}.exe"
-    File /r "${STAGE}/App/Resources"
     CreateShortcut "${SHORTCUT}" "$INSTDIR\${PRODUCT}.exe"
 SectionEnd
 
 Section "Factory presets" SectionPresets
-    SetOutPath "${PRESET_FOLDER}"
-    !insertmacro PELLMORA_FOR_EACH_PRESET InstallPreset
+    !insertmacro InstallComponent Presets "${PRESET_FOLDER}"
 SectionEnd
 
 ; "Apps & features" lists the install with what it takes on disk, in KB.

@@ -28,3 +28,17 @@ empty_wine_prefix ()
     wineserver -k 2> /dev/null || true
     rm -rf "$WINEPREFIX" "$wine_home"
 }
+
+# Wine links the user's Documents, Desktop, Music and the like to the build machine's home; in our
+# prefix they become folders of its own, so that a player's Documents written by a test stays
+# inside the prefix. Run once the prefix is made.
+keep_user_folders_in_prefix ()
+{
+    local link
+    for link in "$WINEPREFIX/drive_c/users/"*/*; do
+        if [ -L "$link" ]; then
+            rm "$link"
+            mkdir "$link"
+        fi
+    done
+}
