@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 const char* const userPresetFileExtension = ".pellmorapreset";
 
@@ -53,12 +52,13 @@ std::vector<std::pair<juce::String, float>> readParameterValues (const juce::Xml
 }
 
 /** The state block with the preset's name on its root element. */
-std::optional<juce::MemoryBlock> withPresetName (const juce::MemoryBlock& state, const juce::String& name)
+juce::MemoryBlock withPresetName (const juce::MemoryBlock& state, const juce::String& name)
 {
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    jassert (xml != nullptr);   // the processor's own state always reads back
 
     if (xml == nullptr)
-        return std::nullopt;
+        return state;   // listed by its file name, as the first presets were
 
     xml->setAttribute (presetNameProperty, name);
     juce::MemoryBlock named;
@@ -193,9 +193,6 @@ juce::Result saveUserPreset (PellmoraAudioProcessor& processor, const juce::Stri
     processor.getStateInformation (state);
     const auto named = withPresetName (state, name);
 
-    if (! named.has_value())
-        return juce::Result::fail ("The plug-in's state cannot be read back");
-
     const auto presets = findUserPresets (processor.apvts);
     const auto* replaced = findUserPresetNamed (presets, name);
     const auto file = replaced != nullptr ? replaced->file : chooseFileForNewPreset (folder, name);
@@ -203,7 +200,7 @@ juce::Result saveUserPreset (PellmoraAudioProcessor& processor, const juce::Stri
     // Written beside its place and renamed over it, so a reader never sees half a preset.
     juce::TemporaryFile incoming (file);
 
-    if (! incoming.getFile().replaceWithData (named->getData(), named->getSize()) || ! incoming.overwriteTargetFileWithTemporary())
+    if (! incoming.getFile().replaceWithData (named.getData(), named.getSize()) || ! incoming.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("The preset cannot be written to " + folder.getFullPathName());
 
     return juce::Result::ok();
