@@ -66,7 +66,8 @@ inline bool answerOpenDialog (const juce::KeyPress& key)
 inline const juce::KeyPress returnKey { juce::KeyPress::returnKey };
 inline const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
 
-/** A top-level window for the dialogs to open over, as the app's window is. */
+/** A top-level window for the dialogs to open over, as the app's window is. Close the dialogs
+    over it before it goes. */
 struct DialogOwner final : public juce::Component
 {
     DialogOwner()
@@ -75,12 +76,5 @@ struct DialogOwner final : public juce::Component
         setSize (400, 300);
         addToDesktop (juce::ComponentPeer::windowHasTitleBar);
         setVisible (true);
-    }
-
-    ~DialogOwner() override
-    {
-        // A dialog a failed check left open closes before its owner goes.
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
     }
 };

@@ -1,26 +1,16 @@
 // "Save as preset…" driven as a player drives it, on the test run's display: keys go to whatever
 // has the keyboard focus in the dialog's window, as the desktop sends them.
 
-#include "OpenDialogs.h"
-#include "ParameterValues.h"
-#include "Presets/UserPresets.h"
+#include "OwnPresetsFixture.h"
 #include "Standalone/SavePresetDialog.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class SavePresetDialog : public ::testing::Test
+class SavePresetDialog : public OwnPresetsTest
 {
 protected:
-    void SetUp() override
-    {
-        dataHome.deleteRecursively();
-        setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override    { dataHome.deleteRecursively(); }
-
     /** Opens the dialog over the owner; the dialog, or nullptr. */
     juce::AlertWindow* open()
     {
@@ -29,21 +19,18 @@ protected:
         return dialog != nullptr && dialog->getName() == savePresetDialogTitle ? dialog : nullptr;
     }
 
-    float savedGain (const juce::String& name)
+    /** Opens the dialog, types the name into whatever has the focus, and presses Return. */
+    bool typeNameAndSave (const juce::String& name)
     {
-        const auto presets = findUserPresets (processor.apvts);
-        const auto* preset = findUserPresetNamed (presets, name);
+        auto* dialog = open();
 
-        if (preset == nullptr)
-            return -1.0f;
+        if (dialog == nullptr)
+            return false;
 
-        PellmoraAudioProcessor other;
-        applyUserPreset (other, *preset);
-        return plainValue (other, "gain");
+        typeText (*dialog, name);
+        return answerOpenDialog (returnKey);
     }
 
-    const juce::File dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-save-dialog-test");
-    PellmoraAudioProcessor processor;
     DialogOwner owner;
 };
 
@@ -66,7 +53,7 @@ TEST_F (SavePresetDialog, TakesTheNameAsItIsTypedWithoutAClick)
     ASSERT_TRUE (answerOpenDialog (returnKey));
 
     EXPECT_EQ (findOpenDialog(), nullptr);
-    EXPECT_FLOAT_EQ (savedGain ("AC/DC"), 6.5f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("AC/DC"), 6.5f);
 }
 
 TEST_F (SavePresetDialog, AsksBeforeItReplacesAPresetOfTheSameNameInAnyCase)
@@ -76,45 +63,36 @@ TEST_F (SavePresetDialog, AsksBeforeItReplacesAPresetOfTheSameNameInAnyCase)
     setPlainValue (processor, "gain", 8.0f);
 
     // Cancel on the question goes back to the name, as typed; Escape there saves nothing.
-    auto* dialog = open();
-    ASSERT_NE (dialog, nullptr);
-    typeText (*dialog, "crunch");
-    ASSERT_TRUE (answerOpenDialog (returnKey));
+    ASSERT_TRUE (typeNameAndSave ("crunch"));
 
     ASSERT_NE (findOpenDialog(), nullptr);
     EXPECT_EQ (findOpenDialog()->getName(), "Replace preset");
     EXPECT_TRUE (findOpenDialog()->getDescription().contains ("\"Crunch\"")) << findOpenDialog()->getDescription();
-    EXPECT_FLOAT_EQ (savedGain ("Crunch"), 3.0f) << "replaced before the player answered";
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("Crunch"), 3.0f) << "replaced before the player answered";
     ASSERT_TRUE (answerOpenDialog (escapeKey));
 
-    dialog = findOpenDialog();
+    auto* dialog = findOpenDialog();
     ASSERT_NE (dialog, nullptr);
     ASSERT_EQ (dialog->getName(), savePresetDialogTitle);
     EXPECT_EQ (dialog->getTextEditorContents ("name"), "crunch");
     ASSERT_TRUE (answerOpenDialog (escapeKey));
     EXPECT_EQ (findOpenDialog(), nullptr);
-    EXPECT_FLOAT_EQ (savedGain ("Crunch"), 3.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("Crunch"), 3.0f);
 
     // Replace replaces: one preset, with the sound played now and the name typed now.
-    dialog = open();
-    ASSERT_NE (dialog, nullptr);
-    typeText (*dialog, "crunch");
-    ASSERT_TRUE (answerOpenDialog (returnKey));
+    ASSERT_TRUE (typeNameAndSave ("crunch"));
     ASSERT_NE (findOpenDialog(), nullptr);
     ASSERT_TRUE (answerOpenDialog (returnKey));
 
     const auto presets = findUserPresets (processor.apvts);
     ASSERT_EQ (presets.size(), 1u);
     EXPECT_EQ (presets[0].name, "crunch");
-    EXPECT_FLOAT_EQ (savedGain ("crunch"), 8.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("crunch"), 8.0f);
 }
 
 TEST_F (SavePresetDialog, SaysWhyANameCannotBeSaved)
 {
-    auto* dialog = open();
-    ASSERT_NE (dialog, nullptr);
-    typeText (*dialog, " \t ");
-    ASSERT_TRUE (answerOpenDialog (returnKey));
+    ASSERT_TRUE (typeNameAndSave (" \t "));
 
     ASSERT_NE (findOpenDialog(), nullptr);
     EXPECT_EQ (findOpenDialog()->getName(), "Preset not saved");

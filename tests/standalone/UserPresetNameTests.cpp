@@ -2,9 +2,8 @@
 // --preset finds, without regard to case; the file it is kept in has a name every desktop can
 // hold; and a file saved before names were kept inside it is still known by its file name.
 
-#include "ParameterValues.h"
+#include "OwnPresetsFixture.h"
 #include "Presets/UserPresetNames.h"
-#include "Presets/UserPresets.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +55,9 @@ TEST (UserPresetNames, AVeryLongNameKeepsAFileNameEveryFileSystemHolds)
 }
 
 //==============================================================================
-class OwnPresetNames : public ::testing::Test
+class OwnPresetNames : public OwnPresetsTest
 {
 protected:
-    void SetUp() override
-    {
-        dataHome.deleteRecursively();
-        setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override    { dataHome.deleteRecursively(); }
-
     juce::StringArray fileNames() const
     {
         juce::StringArray names;
@@ -78,27 +69,11 @@ protected:
         return names;
     }
 
-    float gainOf (const juce::String& name)
-    {
-        const auto presets = findUserPresets (processor.apvts);
-        const auto* preset = findUserPresetNamed (presets, name);
-
-        if (preset == nullptr)
-            return -1.0f;
-
-        PellmoraAudioProcessor other;
-        applyUserPreset (other, *preset);
-        return plainValue (other, "gain");
-    }
-
     void saveWithGain (const juce::String& name, float gain)
     {
         setPlainValue (processor, "gain", gain);
         ASSERT_TRUE (saveUserPreset (processor, name).wasOk());
     }
-
-    const juce::File dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-preset-names-test");
-    PellmoraAudioProcessor processor;
 };
 
 TEST_F (OwnPresetNames, AreListedAndFoundAsTypedThoughTheirFileCannotHoldThat)
@@ -115,9 +90,9 @@ TEST_F (OwnPresetNames, AreListedAndFoundAsTypedThoughTheirFileCannotHoldThat)
     EXPECT_EQ (presets[1].name, "ACDC");
     EXPECT_EQ (presets[2].name, "con");
 
-    EXPECT_FLOAT_EQ (gainOf ("ac/dc"), 8.0f);
-    EXPECT_FLOAT_EQ (gainOf ("ACDC"), 2.0f);
-    EXPECT_FLOAT_EQ (gainOf ("CON"), 4.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("ac/dc"), 8.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("ACDC"), 2.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("CON"), 4.0f);
 }
 
 TEST_F (OwnPresetNames, AreUniqueWithoutRegardToCase)
@@ -129,14 +104,14 @@ TEST_F (OwnPresetNames, AreUniqueWithoutRegardToCase)
     const auto presets = findUserPresets (processor.apvts);
     ASSERT_EQ (presets.size(), 1u);
     EXPECT_EQ (presets[0].name, "crunch");
-    EXPECT_FLOAT_EQ (gainOf ("CRUNCH"), 7.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("CRUNCH"), 7.0f);
 
     // A new name whose file name another preset's file has in another case gets a file of its own.
     saveWithGain ("L/EAD", 5.0f);
     saveWithGain ("lead", 6.0f);
     EXPECT_EQ (fileNames().joinIntoString ("|"), "Crunch.pellmorapreset|LEAD.pellmorapreset|lead (2).pellmorapreset");
-    EXPECT_FLOAT_EQ (gainOf ("l/ead"), 5.0f);
-    EXPECT_FLOAT_EQ (gainOf ("Lead"), 6.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("l/ead"), 5.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("Lead"), 6.0f);
 }
 
 TEST_F (OwnPresetNames, FilesSavedBeforeNamesWereKeptInsideAreKnownByTheirFileName)
@@ -159,8 +134,8 @@ TEST_F (OwnPresetNames, FilesSavedBeforeNamesWereKeptInsideAreKnownByTheirFileNa
     EXPECT_EQ (presets[1].state, state) << "handed to the processor as it was read";
 
     // Two names in different cases from those days: the one typed in its case, else the first.
-    EXPECT_FLOAT_EQ (gainOf ("old lead"), 1.0f);
-    EXPECT_FLOAT_EQ (gainOf ("Old Lead"), 6.0f);
-    EXPECT_FLOAT_EQ (gainOf ("OLD LEAD"), 6.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("old lead"), 1.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("Old Lead"), 6.0f);
+    EXPECT_FLOAT_EQ (gainOfPresetNamed ("OLD LEAD"), 6.0f);
 }
 } // namespace

@@ -4,9 +4,7 @@
 // reach the processor.
 
 #include "Standalone/FactoryPresetMenu.h"
-#include "OpenDialogs.h"
-#include "ParameterValues.h"
-#include "Presets/UserPresets.h"
+#include "OwnPresetsFixture.h"
 
 #include "Presets/FactoryPresets.h"
 
@@ -42,23 +40,9 @@ juce::MemoryBlock stateBlockOf (const juce::String& text)
     return out.getMemoryBlock();
 }
 
-class UserPresets : public ::testing::Test
+class UserPresets : public OwnPresetsTest
 {
 protected:
-    void SetUp() override
-    {
-        nameWindowManagerAtoms();   // deleting asks in a window of its own
-        dataHome.deleteRecursively();
-        setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override
-    {
-        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
-        runMessageLoopUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
-        dataHome.deleteRecursively();
-    }
-
     juce::File presetFile (const juce::String& name) const
     {
         return dataHome.getChildFile ("pellmora/presets").getChildFile (name + userPresetFileExtension);
@@ -71,9 +55,6 @@ protected:
         ASSERT_TRUE (bytes.isEmpty() ? presetFile (name).create().wasOk()
                                      : presetFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
     }
-
-    const juce::File dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-user-presets-test");
-    PellmoraAudioProcessor processor;
 };
 
 //==============================================================================
