@@ -9,6 +9,8 @@ target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/FirstStartAudioSetup.cpp
     Source/Standalone/PresetInUse.cpp
     Source/Standalone/StandaloneOptionsMenu.cpp
-    Source/Standalone/FactoryPresetMenu.cpp)
+    Source/Standalone/FactoryPresetMenu.cpp
+    Source/Standalone/PresetQuestion.cpp
+    Source/Standalone/SavePresetDialog.cpp)
 target_compile_definitions (Pellmora_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
 target_include_directories (Pellmora_Standalone PRIVATE Source)

@@ -1,26 +1,30 @@
 #pragma once
 
-#include "AmpQuality.h"
 #include "PluginProcessor.h"
 
 #include <vector>
 
-/** The player's own presets. Each is the plug-in's state block exactly as getStateInformation
-    writes it (what a host keeps in a project), in a file of its own named after the preset,
-    in the "presets" folder of the player's data folder: ~/.local/share/pellmora/presets
-    ($XDG_DATA_HOME honoured), %APPDATA%\PELLMORA\presets on Windows.
+/** The player's own presets. Each is the plug-in's state block as getStateInformation writes
+    it (what a host keeps in a project), with the preset's name as the player typed it on the
+    root element, in a file of its own in the "presets" folder of the player's data folder:
+    ~/.local/share/pellmora/presets ($XDG_DATA_HOME honoured), %APPDATA%\PELLMORA\presets on
+    Windows. The file is named after the preset as far as file names allow (UserPresetNames.h);
+    a file without a name inside (as the first ones were saved) is known by its file name.
 
-    A file there that is damaged, or that is not a PELLMORA state, is listed as unusable and is
-    never handed to the processor. Everything here runs on the message thread. */
+    Names are unique without regard to case: saving a name that is there replaces that preset.
+    A file that is damaged, or that is not a PELLMORA state, is listed as unusable and is never
+    handed to the processor. Everything here runs on the message thread. */
 struct UserPreset
 {
-    juce::String name;      // the file's name without its extension
+    juce::String name;
     juce::File file;
+
+    /** The whole state the preset plays, as the processor takes it (without the name); the
+        processor alone reads what it holds beside the parameters. Empty for an unusable file. */
     juce::MemoryBlock state;
 
     /** The eight parameters the state sets, as plain values; empty for an unusable file. */
     std::vector<std::pair<juce::String, float>> parameterValues;
-    AmpQuality quality = AmpQuality::standard;
 
     bool isUsable() const noexcept    { return ! parameterValues.empty(); }
 };
@@ -38,11 +42,13 @@ std::vector<UserPreset> findUserPresets (const juce::AudioProcessorValueTreeStat
 /** Reads one preset file; an unusable one keeps its name and file, and nothing else. */
 UserPreset readUserPreset (const juce::File& file, const juce::AudioProcessorValueTreeState& parameters);
 
-/** The usable or unusable preset of that name (case ignored), or nullptr. */
+/** The usable or unusable preset of that name (made as makeUserPresetName makes it, case
+    ignored; of two files that differ only in case, the one with the case typed), or nullptr. */
 const UserPreset* findUserPresetNamed (const std::vector<UserPreset>& presets, const juce::String& name);
 
-/** Saves the processor's state as the preset of that name, replacing one of the same name.
-    The name becomes a file name: characters no file name may hold are left out. */
+/** Saves the processor's state as the preset of that name. A preset of the same name (case
+    ignored) is replaced in its own file, which then carries the name as typed now; a new name
+    gets a file of its own, never one that another preset holds. */
 juce::Result saveUserPreset (PellmoraAudioProcessor& processor, const juce::String& name);
 
 /** Moves the preset's file to the desktop's trash, or deletes it where there is none. */

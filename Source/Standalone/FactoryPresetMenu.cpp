@@ -2,6 +2,7 @@
 
 #include "Presets/FactoryPresetParameters.h"
 #include "Presets/UserPresets.h"
+#include "PresetQuestion.h"
 
 namespace
 {
@@ -23,7 +24,13 @@ void addUserPresetItems (juce::PopupMenu& menu, PellmoraAudioProcessor& processo
         else
             menu.addItem (preset.name + " (unusable: damaged, or not a PELLMORA preset)", false, false, nullptr);
 
-        deleting.addItem (preset.name, [preset] { deleteUserPreset (preset); });
+        deleting.addItem (preset.name, [&processor, preset]
+        {
+            auto* editor = processor.getActiveEditor();
+            askBeforePresetChange ("Delete preset", "Delete your preset \"" + preset.name + "\"?", "Delete",
+                                   editor != nullptr ? editor->getTopLevelComponent() : nullptr,
+                                   [preset] { deleteUserPreset (preset); });
+        });
     }
 
     menu.addSubMenu ("Delete", deleting);

@@ -3,38 +3,12 @@
 #include "Editor/AmpQualityMenu.h"
 #include "Editor/NoiseGateMenu.h"
 #include "FactoryPresetMenu.h"
-#include "Presets/UserPresets.h"
+#include "SavePresetDialog.h"
 
 namespace
 {
 // Clear of JUCE's own items (1 to 4), which its handleMenuResult answers to.
 constexpr int saveAsPresetItemID = 100;
-
-/** Asks for a name and saves the processor's state as the player's preset of that name. */
-void askForNameAndSavePreset (juce::StandaloneFilterWindow& window)
-{
-    auto* dialog = new juce::AlertWindow ("Save as preset", "Your preset's name:", juce::MessageBoxIconType::NoIcon, &window);
-    dialog->addTextEditor ("name", {});
-    dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-
-    // "Reset to default state" makes a new processor: the one to save is found when the name comes.
-    juce::Component::SafePointer<juce::StandaloneFilterWindow> safeWindow (&window);
-
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeWindow, dialog] (int result)
-    {
-        if (result != 1 || safeWindow == nullptr)
-            return;
-
-        if (auto* processor = dynamic_cast<PellmoraAudioProcessor*> (safeWindow->getAudioProcessor()))
-            if (const auto saved = saveUserPreset (*processor, dialog->getTextEditorContents ("name")); saved.failed())
-                juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Preset not saved",
-                                                        saved.getErrorMessage());
-    }), true);
-
-    // The player types the name at once.
-    dialog->getTextEditor ("name")->grabKeyboardFocus();
-}
 }
 
 void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
@@ -73,7 +47,11 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
             return;
 
         if (result == saveAsPresetItemID)
-            askForNameAndSavePreset (*safeWindow);
+            showSavePresetDialog (*safeWindow, [safeWindow]
+            {
+                // "Reset to default state" makes a new processor: the one to save is found when the name comes.
+                return safeWindow != nullptr ? dynamic_cast<PellmoraAudioProcessor*> (safeWindow->getAudioProcessor()) : nullptr;
+            });
         else
             safeWindow->handleMenuResult (result);
     });

@@ -170,9 +170,18 @@ TEST_F (RenderTool, StateFileGivesTheSameSoundAsTheSameSettingsTyped)
     EXPECT_NE (contentsOf (output), contentsOf (overridden));
 }
 
-// The player's presets are found in the data folder ctest gives every test program.
+// The player's presets are found in the data folder ctest gives every test program. A preset is
+// its whole state: it plays with the gate and the amp quality it was saved with, as --state of
+// the same state does, and an option typed before it gives way to it.
 TEST_F (RenderTool, AnOwnPresetGivesTheSoundOfItsStateAndADamagedOneIsRefused)
 {
+    // Hiss the heavy gate closes on, with a note in the middle.
+    auto hissy = makeTestSignal (2, 48000);
+    hissy.applyGain (0, 24000, 0.0f);
+    hissy.addFrom (0, 0, makeHiss (1, 48000, -60.0f), 0, 0, 48000);
+    hissy.addFrom (1, 0, makeHiss (1, 48000, -60.0f, 3), 0, 0, 48000);
+    writeWav (input, hissy, 48000.0, 32);
+
     const auto stateFile = scratch["own.pellmora-state"];
     {
         PellmoraAudioProcessor processor;
@@ -180,6 +189,7 @@ TEST_F (RenderTool, AnOwnPresetGivesTheSoundOfItsStateAndADamagedOneIsRefused)
         setPlainValue (processor, "gain", 8.5f);
         setPlainValue (processor, "cab", 7.0f);
         processor.setAmpQuality (AmpQuality::high);
+        processor.setNoiseGate (NoiseGateSetting::heavy);
         ASSERT_TRUE (saveUserPreset (processor, "Render Test Lead").wasOk());
 
         juce::MemoryBlock state;
@@ -193,9 +203,15 @@ TEST_F (RenderTool, AnOwnPresetGivesTheSoundOfItsStateAndADamagedOneIsRefused)
 
     const auto fromState = scratch["from-state.wav"];
     ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), fromState.getFullPathName() }).exitCode, 0u);
-    const auto fromPreset = runRenderer ({ "--preset", "render test lead", input.getFullPathName(), output.getFullPathName() });
+    const auto fromPreset = runRenderer ({ "--gate", "off", "--quality", "standard", "--gain", "1",
+                                           "--preset", "render test lead", input.getFullPathName(), output.getFullPathName() });
     EXPECT_EQ (fromPreset.exitCode, 0u) << fromPreset.output;
     EXPECT_EQ (contentsOf (output), contentsOf (fromState));
+
+    const auto ungated = scratch["ungated.wav"];
+    ASSERT_EQ (runRenderer ({ "--preset", "render test lead", "--gate", "off", input.getFullPathName(), ungated.getFullPathName() }).exitCode, 0u);
+    EXPECT_GT (levelDb (readWav (ungated).samples, 0, 12000, 12000), levelDb (readWav (output).samples, 0, 12000, 12000) + 20.0f)
+        << "the gate the preset was saved with closes on the hiss before the note";
 
     const auto refused = runRenderer ({ "--preset", "Render Test Damaged", input.getFullPathName(), scratch["refused.wav"].getFullPathName() });
     EXPECT_EQ (refused.exitCode, 2u);

@@ -1,10 +1,10 @@
 // The player's own presets in the app's preset menu: state blocks in files of their own, in a
-// data folder the test owns, listed below the factory presets, restored, ticked and deleted;
-// damaged and foreign files are listed as unusable and never reach the processor.
+// data folder the test owns, listed below the factory presets, restored, ticked and deleted
+// once the player has said yes; damaged and foreign files are listed as unusable and never
+// reach the processor.
 
 #include "Standalone/FactoryPresetMenu.h"
-#include "ParameterValues.h"
-#include "Presets/UserPresets.h"
+#include "OwnPresetsFixture.h"
 
 #include "Presets/FactoryPresets.h"
 
@@ -40,17 +40,9 @@ juce::MemoryBlock stateBlockOf (const juce::String& text)
     return out.getMemoryBlock();
 }
 
-class UserPresets : public ::testing::Test
+class UserPresets : public OwnPresetsTest
 {
 protected:
-    void SetUp() override
-    {
-        dataHome.deleteRecursively();
-        setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override    { dataHome.deleteRecursively(); }
-
     juce::File presetFile (const juce::String& name) const
     {
         return dataHome.getChildFile ("pellmora/presets").getChildFile (name + userPresetFileExtension);
@@ -63,9 +55,6 @@ protected:
         ASSERT_TRUE (bytes.isEmpty() ? presetFile (name).create().wasOk()
                                      : presetFile (name).replaceWithData (bytes.getData(), bytes.getSize()));
     }
-
-    const juce::File dataHome = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("pellmora-user-presets-test");
-    PellmoraAudioProcessor processor;
 };
 
 //==============================================================================
@@ -76,23 +65,29 @@ TEST_F (UserPresets, ASavedPresetIsTheStateBlockInTheFolderAndRestoresEveryByteO
     setPlainValue (processor, "gain", 7.25f);
     setPlainValue (processor, "cab", 2.0f);
     processor.setAmpQuality (AmpQuality::high);
+    processor.setNoiseGate (NoiseGateSetting::heavy);
     const auto saved = stateOf (processor);
     ASSERT_TRUE (saveUserPreset (processor, "Mine: / loud").wasOk());
 
+    // A state block the processor's own reader takes, with the name as typed on its root.
     const auto file = presetFile ("Mine  loud");
     juce::MemoryBlock onDisk;
     ASSERT_TRUE (file.loadFileAsData (onDisk)) << "characters no file name may hold are left out";
-    EXPECT_EQ (onDisk, saved);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (onDisk.getData(), (int) onDisk.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("Parameters"));
+    EXPECT_EQ (xml->getStringAttribute ("presetName"), "Mine: / loud");
 
     PellmoraAudioProcessor other;
     const auto presets = findUserPresets (other.apvts);
     ASSERT_EQ (presets.size(), 1u);
-    EXPECT_EQ (presets[0].name, "Mine  loud");
+    EXPECT_EQ (presets[0].name, "Mine: / loud");
     EXPECT_FALSE (isAtUserPreset (other, presets[0]));
 
     applyUserPreset (other, presets[0]);
     EXPECT_EQ (stateOf (other), saved);
     EXPECT_EQ (other.getAmpQuality(), AmpQuality::high);
+    EXPECT_EQ (other.getNoiseGate(), NoiseGateSetting::heavy);
     EXPECT_TRUE (isAtUserPreset (other, presets[0]));
 
     setPlainValue (other, "gain", 7.5f);
@@ -101,7 +96,7 @@ TEST_F (UserPresets, ASavedPresetIsTheStateBlockInTheFolderAndRestoresEveryByteO
     EXPECT_TRUE (saveUserPreset (processor, "  ").failed());
 }
 
-TEST_F (UserPresets, TheMenuListsThemBelowTheNineTicksTheOneInUseAndDeletesThem)
+TEST_F (UserPresets, TheMenuListsThemBelowTheNineTicksTheOneInUseAndDeletesOnlyWhenTold)
 {
     setPlainValue (processor, "bass", 1.0f);
     ASSERT_TRUE (saveUserPreset (processor, "b low bass").wasOk());
@@ -130,8 +125,17 @@ TEST_F (UserPresets, TheMenuListsThemBelowTheNineTicksTheOneInUseAndDeletesThem)
     const auto deleteItems = itemsOf (*deleting->subMenu);
     ASSERT_EQ (deleteItems.size(), 2u);
     EXPECT_EQ (deleteItems[0]->text, "A high bass");
-    deleteItems[0]->action();
 
+    // Deleting asks first: Escape keeps the preset, Return ("Delete") deletes it.
+    deleteItems[0]->action();
+    ASSERT_NE (findOpenDialog(), nullptr);
+    EXPECT_EQ (findOpenDialog()->getName(), "Delete preset");
+    EXPECT_TRUE (findOpenDialog()->getDescription().contains ("\"A high bass\""));
+    ASSERT_TRUE (answerOpenDialog (escapeKey));
+    EXPECT_TRUE (presetFile ("A high bass").exists());
+
+    deleteItems[0]->action();
+    ASSERT_TRUE (answerOpenDialog (returnKey));
     EXPECT_FALSE (presetFile ("A high bass").exists());
     EXPECT_TRUE (presetFile ("b low bass").exists());
     EXPECT_EQ (itemsOf (makeFactoryPresetMenu (processor)).size(), numFactoryPresets + 3);
@@ -188,6 +192,7 @@ TEST_P (UnusablePreset, IsListedGreyedOutCanBeDeletedAndNeverChangesTheSound)
     EXPECT_FALSE (items[numFactoryPresets + 1]->isTicked);
 
     itemsOf (*items.back()->subMenu)[0]->action();
+    ASSERT_TRUE (answerOpenDialog (returnKey));
     EXPECT_FALSE (presetFile ("Odd one").exists());
 }
 

@@ -2,8 +2,8 @@
 # The app as a player leaves it and finds it again, driven on the test run's X display: a window
 # moved and resized comes back at that place and size; the title names the factory preset or the
 # player's own preset that plays until a knob moves off it; "Save as preset…" keeps the state in
-# the player's presets folder, where damaged and foreign files are listed but never played, and
-# the saved preset is chosen from the preset menu and restored at the next start.
+# the player's presets folder (asking before it replaces one), where damaged and foreign files are
+# listed but never played, and the saved preset is chosen from the preset menu and restored at the next start.
 #   keeps-window-and-own-presets.sh APP
 set -euo pipefail
 
@@ -84,6 +84,21 @@ wait_for_title "PELLMORA - My Crunch"
 saved="$presets/My Crunch.pellmorapreset"
 [[ -f "$saved" ]] || { echo "no preset file in $presets"; ls -la "$presets" || true; exit 1; }
 
+# Saving under that name again asks before it replaces the preset, and keeps one file.
+options_menu "Up Up Up Up Up Up Return"
+wait_for_window '^Save as preset$' "$window" >/dev/null
+sleep 0.3
+xdotool type "My Crunch"
+xdotool key Return
+wait_for_window '^Replace preset$' "$window" >/dev/null
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do
+    [[ -z "$(xdotool search --pid "$pid" --onlyvisible --name '^Replace preset$' 2>/dev/null)" ]] && break
+    sleep 0.1
+done
+[[ "$(ls "$presets")" == "My Crunch.pellmorapreset" ]] || { echo "not one preset file:"; ls -la "$presets"; exit 1; }
+
 printf 'not a preset' > "$presets/Broken.pellmorapreset"
 printf 'VC2!\x1f\x00\x00\x00<Other><PARAM id="x" value="1"/></Other>\x00' > "$presets/Foreign.pellmorapreset"
 
@@ -96,8 +111,11 @@ close_and_wait_for_exit "$window"
 wait "$pid"
 pid=""
 
+# The preset file is the state the app plays with the name typed kept on its root element.
+name_kept=' presetName="My Crunch"'
+grep -q -F "$name_kept" "$saved" || { echo "the preset file does not keep the name typed"; exit 1; }
 state_size="$(sed -n 's/.*name="filterState" val="\([0-9]*\)\..*/\1/p' "$HOME/.config/PELLMORA.settings")"
-[[ "$state_size" == "$(stat -c %s "$saved")" ]] || { echo "the app plays a state of $state_size bytes, not the preset's"; exit 1; }
+[[ "$state_size" == "$(( $(stat -c %s "$saved") - ${#name_kept} ))" ]] || { echo "the app plays a state of $state_size bytes, not the preset's"; exit 1; }
 
 start
 read_settled_geometry "$window"

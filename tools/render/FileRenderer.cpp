@@ -111,6 +111,9 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
     if (const auto restored = applyState (processor, options.stateFile); restored.failed())
         return restored;
 
+    if (! options.ownPresetState.isEmpty())
+        processor.setStateInformation (options.ownPresetState.getData(), (int) options.ownPresetState.getSize());
+
     applyParameters (processor, options.parameters);
 
     if (options.quality.has_value())

@@ -273,11 +273,10 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
             if (! requireValue (value))
                 return fail ("--preset needs a preset name (see --help)");
 
-            std::vector<ParameterSetting> settings;
-
             if (const auto* preset = findFactoryPreset (value))
             {
-                settings = getPresetSettings (*preset);
+                const auto settings = getPresetSettings (*preset);
+                options.parameters.insert (options.parameters.end(), settings.begin(), settings.end());
             }
             else
             {
@@ -292,13 +291,13 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
                 if (! own->isUsable())
                     return fail (quoted (own->file.getFullPathName()) + " is damaged, or not a PELLMORA preset");
 
-                for (const auto& [parameterID, plainValue] : own->parameterValues)
-                    settings.push_back ({ parameterID, plainValue });
-
-                options.quality = own->quality;
+                // The processor reads the whole state, so the preset plays with everything it
+                // keeps beside the parameters, as a host would restore it.
+                options.ownPresetState = own->state;
+                options.parameters.clear();
+                options.quality.reset();
+                options.gate.reset();
             }
-
-            options.parameters.insert (options.parameters.end(), settings.begin(), settings.end());
         }
         else if (flag == "--block-size")
         {
@@ -435,7 +434,8 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "  --state FILE          start from a saved PELLMORA state block; the options above override it\n"
          << "  --preset NAME         start from a factory preset; options after it override it. One of\n"
          << "                        " << listOfQuoted (getFactoryPresetNames()) << ",\n"
-         << "                        or one of your own presets (saved from the app) in\n"
+         << "                        or one of your own presets (saved from the app), which also sets\n"
+         << "                        the gate and amp quality it was saved with (options before it go), in\n"
          << "                        " << getUserPresetFolder().getFullPathName() << "\n"
          << "  --block-size N        samples per processing block, 1 to " << maximumBlockSize << " (default 512)\n"
          << "  --quality Q           amp stage: standard or high (oversampled: cleaner high notes at high\n"

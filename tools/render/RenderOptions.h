@@ -15,13 +15,15 @@ struct ParameterSetting
     float plainValue;
 };
 
-/** Everything one pellmora-render run needs to know. Parameters are applied after the state
-    block, in the order they were typed, so an option always wins over the state. */
+/** Everything one pellmora-render run needs to know. The state file comes first, then the
+    player's own preset (a whole state, so what was typed before it is gone), then the
+    parameters in the order they were typed, so an option always wins over a state. */
 struct RenderOptions
 {
     juce::File input;
     juce::File output;
     juce::File stateFile;   // none when it is the default File
+    juce::MemoryBlock ownPresetState;   // none when empty
     std::vector<ParameterSetting> parameters;
     std::optional<AmpQuality> quality;   // none: the state's, or Standard
     std::optional<NoiseGateSetting> gate;   // none: the state's, or Off
