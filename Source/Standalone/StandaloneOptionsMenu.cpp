@@ -11,7 +11,7 @@ namespace
 constexpr int saveAsPresetItemID = 100;
 
 /** Asks for a name and saves the processor's state as the player's preset of that name. */
-void askForNameAndSavePreset (juce::StandaloneFilterWindow& window)
+void askForNameAndSavePreset (PellmoraStandaloneWindow& window)
 {
     auto* dialog = new juce::AlertWindow ("Save as preset", "Your preset's name:", juce::MessageBoxIconType::NoIcon, &window);
     dialog->addTextEditor ("name", {});
@@ -19,7 +19,7 @@ void askForNameAndSavePreset (juce::StandaloneFilterWindow& window)
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     // "Reset to default state" makes a new processor: the one to save is found when the name comes.
-    juce::Component::SafePointer<juce::StandaloneFilterWindow> safeWindow (&window);
+    juce::Component::SafePointer<PellmoraStandaloneWindow> safeWindow (&window);
 
     dialog->enterModalState (true, juce::ModalCallbackFunction::create ([safeWindow, dialog] (int result)
     {
@@ -37,7 +37,7 @@ void askForNameAndSavePreset (juce::StandaloneFilterWindow& window)
 }
 }
 
-void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
+void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
 {
     // JUCE's items and the IDs its handleMenuResult answers to.
     juce::PopupMenu menu;
@@ -65,7 +65,7 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
         menu.addSubMenu ("Noise gate", gate);
     }
 
-    juce::Component::SafePointer<juce::StandaloneFilterWindow> safeWindow (&window);
+    juce::Component::SafePointer<PellmoraStandaloneWindow> safeWindow (&window);
 
     menu.showMenuAsync (juce::PopupMenu::Options(), [safeWindow] (int result)
     {
