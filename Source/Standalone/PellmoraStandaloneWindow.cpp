@@ -184,7 +184,7 @@ void PellmoraStandaloneWindow::updateTitle()
             name << separator << preset;
 
     if (! isAudioDeviceRunning (getDeviceManager()))
-        name << separator << noDeviceText;
+        name << separator << (getDeviceManager().getCurrentAudioDeviceType() == "JACK" ? waitingForJackText : noDeviceText);
     else if (ticksToShowReconnection > 0)
         name << separator << "reconnected to " << getDeviceManager().getCurrentAudioDevice()->getName();
 

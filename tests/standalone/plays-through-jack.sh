@@ -3,7 +3,7 @@
 # periods), the app on its JACK ports with the input unmuted, our client playing a phrase into it
 # and recording what comes out, which must match an offline render of the same phrase with the
 # same settings. Then the server stops under the app: the app must keep running and say in its
-# title that it has no audio device. When the server starts again the app must come back by
+# title that it waits for the server. When the server starts again the app must come back by
 # itself on the same ports, say so in its title, and play the phrase as before. Needs an X display.
 #   plays-through-jack.sh APP JACK_LOOP RENDER RESPONSES_FOLDER
 set -euo pipefail
@@ -30,8 +30,8 @@ echo "window title with JACK running: '$(xdotool getwindowname "$window")'"
 connections="$(jack_lsp -c PELLMORA)"
 stop_jack_server
 
-title_says_no_device () { [[ "$(xdotool getwindowname "$window")" == *"no audio device"* ]]; }
-wait_for "the title to say that no audio device is open" title_says_no_device
+title_says_waiting () { [[ "$(xdotool getwindowname "$window")" == *"waiting for the JACK server"* ]]; }
+wait_for "the title to say that the app waits for the JACK server" title_says_waiting
 kill -0 "$app_pid" 2>/dev/null || { echo "the app ended with the JACK server"; cat "$scratch/output.txt"; exit 1; }
 echo "window title after the server stopped: '$(xdotool getwindowname "$window")'"
 
