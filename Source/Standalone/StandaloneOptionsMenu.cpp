@@ -67,6 +67,7 @@ void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
 
     juce::Component::SafePointer<PellmoraStandaloneWindow> safeWindow (&window);
 
+    menu.setLookAndFeel (&window.getMenuLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options(), [safeWindow] (int result)
     {
         if (safeWindow == nullptr || result == 0)
