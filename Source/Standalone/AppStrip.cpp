@@ -32,8 +32,6 @@ AppStrip::AppStrip (PellmoraAudioProcessor& processorToShow, juce::Value trimDec
     setLookAndFeel (&stripLookAndFeel);
     setOpaque (true);
 
-    previousButton.setTooltip ("Previous preset");
-    nextButton.setTooltip ("Next preset");
     previousButton.onClick = [this] { presets.step (processor, -1); updatePresetName(); };
     nextButton.onClick = [this] { presets.step (processor, 1); updatePresetName(); };
     presetName.onClick = [this] { showPresetMenu(); };
@@ -54,7 +52,6 @@ AppStrip::AppStrip (PellmoraAudioProcessor& processorToShow, juce::Value trimDec
     trim.valueFromTextFunction = [] (const juce::String& text) { return text.retainCharacters ("+-.0123456789").getDoubleValue(); };
     trim.setRange (InputTrim::minimumDecibels, InputTrim::maximumDecibels, 0.5);
     trim.setDoubleClickReturnValue (true, 0.0);
-    trim.setTooltip ("Input trim, in front of everything");
     trimValue.referTo (trimDecibels);
     trim.getValueObject().referTo (trimValue);
     addAndMakeVisible (trim);

@@ -40,12 +40,11 @@ int AppWindowContent::getHeightAboveFaceplate (int faceplateWidth) const
 void AppWindowContent::resized()
 {
     auto area = getLocalBounds();
-    const auto above = getHeightAboveFaceplate (area.getWidth());
 
     if (mutedBar.isVisible())
         mutedBar.setBounds (area.removeFromTop (InputMutedBar::height));
 
-    strip.setBounds (area.removeFromTop (above - (mutedBar.isVisible() ? InputMutedBar::height : 0)));
+    strip.setBounds (area.removeFromTop (AppStrip::getHeightForWidth (area.getWidth())));
 
     if (editor == nullptr)
         return;

@@ -46,7 +46,7 @@ private:
 class AppWindowConstrainer final : public juce::ComponentBoundsConstrainer
 {
 public:
-    AppWindowConstrainer (juce::ResizableWindow& window) : appWindow (window) {}
+    explicit AppWindowConstrainer (juce::ResizableWindow& window) : appWindow (window) {}
 
     void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                       const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
