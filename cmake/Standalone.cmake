@@ -10,6 +10,7 @@ target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/PellmoraStandaloneApp.cpp
     Source/Standalone/PellmoraStandaloneWindow.cpp
     Source/Standalone/PellmoraPluginHolder.cpp
+    Source/Standalone/AppAudioStage.cpp
     Source/Standalone/AppWindowContent.cpp
     Source/Standalone/InputMutedBar.cpp
     Source/Standalone/AppStrip.cpp

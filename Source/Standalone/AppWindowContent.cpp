@@ -5,7 +5,7 @@ AppWindowContent::AppWindowContent (PellmoraPluginHolder& holderToShow, juce::Va
       editor (holderToShow.processor->createEditorIfNeeded()),
       mutedBar (holderToShow.getMuteInputValue(), [&holderToShow] { holderToShow.showAudioSettingsDialog(); }),
       strip (*dynamic_cast<PellmoraAudioProcessor*> (holderToShow.processor.get()), trimDecibels,
-             holderToShow.inputLevels, holderToShow.outputLevels)
+             holderToShow.audioStage.inputLevels, holderToShow.audioStage.outputLevels)
 {
     inputMuted.referTo (holder.getMuteInputValue());
     inputMuted.addListener (this);

@@ -6,7 +6,7 @@ PellmoraPluginHolder::PellmoraPluginHolder (juce::PropertySet* settingsToUse)
     : juce::StandalonePluginHolder (settingsToUse, false)
 {
     if (settingsToUse != nullptr)
-        setTrimDecibels (InputTrim::readDecibels (*settingsToUse));
+        audioStage.setTrimDecibels (InputTrim::readDecibels (*settingsToUse));
 
     // JUCE's holder opened the device while it was being built, when only its own callbacks
     // existed: opened again now, the device starts this holder's callbacks, which size the
@@ -19,40 +19,23 @@ PellmoraPluginHolder::PellmoraPluginHolder (juce::PropertySet* settingsToUse)
     }
 }
 
-void PellmoraPluginHolder::setTrimDecibels (float decibels) noexcept
-{
-    trimGain.store (juce::Decibels::decibelsToGain (juce::jlimit (InputTrim::minimumDecibels, InputTrim::maximumDecibels, decibels)));
-}
-
 //==============================================================================
 void PellmoraPluginHolder::audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
                                                              float* const* outputChannelData, int numOutputChannels,
                                                              int numSamples, const juce::AudioIODeviceCallbackContext& context)
 {
     const juce::ScopedNoDenormals noDenormals;
-    inputLevels.measure (inputChannelData, numInputChannels, numSamples);
-
-    const auto* const* input = inputChannelData;
-    const auto gain = trimGain.load();
+    const auto* const* input = audioStage.trimInput (inputChannelData, numInputChannels, numSamples);
 
     if (muteInput)
     {
         emptyBuffer.clear();
         input = emptyBuffer.getArrayOfReadPointers();
     }
-    else if (numInputChannels <= trimmedInput.getNumChannels() && numSamples <= trimmedInput.getNumSamples())
-    {
-        // One ramp per block from the trim heard last to the one set now: a moved trim never clicks.
-        for (int channel = 0; channel < numInputChannels; ++channel)
-            trimmedInput.copyFromWithRamp (channel, 0, inputChannelData[channel], numSamples, appliedTrimGain, gain);
 
-        input = trimmedInput.getArrayOfReadPointers();
-    }
-
-    appliedTrimGain = gain;
     player.audioDeviceIOCallbackWithContext (input, numInputChannels, outputChannelData, numOutputChannels,
                                              numSamples, context);
-    outputLevels.measure (outputChannelData, numOutputChannels, numSamples);
+    audioStage.measureOutput (outputChannelData, numOutputChannels, numSamples);
 }
 
 // JUCE's own preparation (the silent input that stands in for a muted one, the player), then ours.
@@ -63,11 +46,7 @@ void PellmoraPluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
 
     emptyBuffer.setSize (inputs, blockSize);
     emptyBuffer.clear();
-    trimmedInput.setSize (inputs, blockSize);
-    appliedTrimGain = trimGain.load();
-
-    inputLevels.prepare (device->getCurrentSampleRate());
-    outputLevels.prepare (device->getCurrentSampleRate());
+    audioStage.prepare (inputs, blockSize, device->getCurrentSampleRate());
 
     player.audioDeviceAboutToStart (device);
     player.setMidiOutput (deviceManager.getDefaultMidiOutput());

@@ -154,7 +154,7 @@ void PellmoraStandaloneWindow::placeWhereItWasLeft()
 void PellmoraStandaloneWindow::valueChanged (juce::Value&)
 {
     const auto decibels = (float) (double) trimDecibels.getValue();
-    pluginHolder->setTrimDecibels (decibels);
+    pluginHolder->audioStage.setTrimDecibels (decibels);
 
     if (settings != nullptr)
         InputTrim::writeDecibels (*settings, decibels);
