@@ -109,7 +109,10 @@ juce::PopupMenu::Options PellmoraLookAndFeel::getOptionsForComboBoxPopupMenu (ju
 
 juce::Font PellmoraLookAndFeel::getPopupMenuFont()
 {
-    return cabinetListFont.value_or (LookAndFeel_V4::getPopupMenuFont());
+    if (cabinetListFont.has_value())
+        return *cabinetListFont;
+
+    return menuFont.value_or (LookAndFeel_V4::getPopupMenuFont());
 }
 
 void PellmoraLookAndFeel::drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area,

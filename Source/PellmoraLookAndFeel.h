@@ -29,8 +29,10 @@ public:
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
 
     /** The opened cabinet list follows the box: its text is the size of the name in the box (never
-        smaller than a menu's own), its rows and ticks are sized to that text. Other menus keep
-        JUCE's menu font. */
+        smaller than a menu's own), its rows and ticks are sized to that text. Every other menu
+        drawn through this look and feel (the faceplate's, the app's Options menu) has the text
+        the window last gave it with setMenuFont, its rows and ticks sized to that; JUCE's menu
+        font until then. */
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
     juce::Font getPopupMenuFont() override;
     void drawPopupMenuItemWithOptions (juce::Graphics& g, const juce::Rectangle<int>& area, bool isHighlighted,
@@ -41,6 +43,9 @@ public:
 
     /** The cabinet list's font for a box of this size. */
     juce::Font getCabinetListFont (juce::ComboBox& box);
+
+    /** The font of the other menus: the window sets it as it is resized, so they grow with it. */
+    void setMenuFont (const juce::Font& font)   { menuFont = font; }
 
     /** A cabinet that plays the player's own response (marked so by the editor, see
         LookAndFeelMarks.h) is drawn in the cabinet window on two lines, the name first, so a
@@ -61,6 +66,7 @@ private:
 
     // Set only while a row of the cabinet list is measured or drawn, on the message thread.
     std::optional<juce::Font> cabinetListFont;
+    std::optional<juce::Font> menuFont;
 
     std::optional<juce::Font> findCabinetListFont (const juce::PopupMenu::Options& options);
 

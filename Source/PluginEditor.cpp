@@ -336,6 +336,9 @@ void PellmoraAudioProcessorEditor::resized()
         if (i < ampHitAreas.size())
             ampHitAreas[i] = { place.x, place.y, place.width, place.height };
     }
+
+    // Every menu the window opens grows with it, as the cabinet list does with its box.
+    customLookAndFeel.setMenuFont (customLookAndFeel.getCabinetListFont (cabBox));
 }
 
 void PellmoraAudioProcessorEditor::parentSizeChanged()

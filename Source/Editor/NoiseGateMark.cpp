@@ -3,7 +3,7 @@
 #include "Palette.h"
 
 NoiseGateMark::NoiseGateMark (juce::Component& windowToRepaint, const PellmoraAudioProcessor& processorToWatch)
-    : window (windowToRepaint), processor (processorToWatch), painted (processorToWatch.getNoiseGate())
+    : window (windowToRepaint), processor (processorToWatch), lastSeen (processorToWatch.getNoiseGate())
 {
     startTimerHz (5);
 }
@@ -13,10 +13,9 @@ juce::String NoiseGateMark::getText (NoiseGateSetting setting)
     return setting == NoiseGateSetting::off ? juce::String() : "noise gate: " + getNoiseGateName (setting).toLowerCase();
 }
 
-void NoiseGateMark::paint (juce::Graphics& g, juce::Point<float> scale)
+void NoiseGateMark::paint (juce::Graphics& g, juce::Point<float> scale) const
 {
-    painted = processor.getNoiseGate();
-    const auto text = getText (painted);
+    const auto text = getText (processor.getNoiseGate());
 
     if (text.isEmpty())
         return;
@@ -30,8 +29,13 @@ void NoiseGateMark::paint (juce::Graphics& g, juce::Point<float> scale)
     g.drawFittedText (text, area.toNearestInt(), juce::Justification::centred, 1, 0.8f);
 }
 
+// Only the timer notes the setting: a paint may cover a knob alone, and a change noted there
+// would never be drawn where the mark is.
 void NoiseGateMark::timerCallback()
 {
-    if (processor.getNoiseGate() != painted)
+    if (const auto setting = processor.getNoiseGate(); setting != lastSeen)
+    {
+        lastSeen = setting;
         window.repaint();
+    }
 }

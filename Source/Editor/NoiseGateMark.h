@@ -10,7 +10,7 @@
 
     The gate may be changed from outside the window (the standalone app's Options menu, a state
     the host restores), so the mark looks at the processor a few times a second and repaints the
-    window when the setting has changed. */
+    whole window when the setting has changed since it last looked. */
 class NoiseGateMark final : private juce::Timer
 {
 public:
@@ -23,14 +23,14 @@ public:
     static juce::Rectangle<float> getFaceplateArea() noexcept   { return { 371.0f, 1190.0f, 293.0f, 28.0f }; }
 
     /** Draws the mark for the processor's setting; scale maps faceplate pixels to the window's. */
-    void paint (juce::Graphics& g, juce::Point<float> scale);
+    void paint (juce::Graphics& g, juce::Point<float> scale) const;
 
 private:
     void timerCallback() override;
 
     juce::Component& window;
     const PellmoraAudioProcessor& processor;
-    NoiseGateSetting painted;
+    NoiseGateSetting lastSeen;
 
     JUCE_DECLARE_NON_COPYABLE (NoiseGateMark)
 };

@@ -11,7 +11,7 @@ namespace
 constexpr int saveAsPresetItemID = 100;
 }
 
-void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
+void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
 {
     // JUCE's items and the IDs its handleMenuResult answers to.
     juce::PopupMenu menu;
@@ -39,8 +39,9 @@ void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window)
         menu.addSubMenu ("Noise gate", gate);
     }
 
-    juce::Component::SafePointer<juce::StandaloneFilterWindow> safeWindow (&window);
+    juce::Component::SafePointer<PellmoraStandaloneWindow> safeWindow (&window);
 
+    menu.setLookAndFeel (&window.getMenuLookAndFeel());
     menu.showMenuAsync (juce::PopupMenu::Options(), [safeWindow] (int result)
     {
         if (safeWindow == nullptr || result == 0)

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "PellmoraStandaloneWindow.h"
 
 /** The standalone window's Options menu: JUCE's own items with the factory presets among
-    them, then the plug-in's settings that have no control on the faceplate. */
-void showStandaloneOptionsMenu (juce::StandaloneFilterWindow& window);
+    them, then the plug-in's settings that have no control on the faceplate. It is drawn as the
+    faceplate's menu is, and grows with the window as that one does. */
+void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window);

@@ -168,3 +168,26 @@ TEST_F (EditorTest, TheMenuOpenedInsideTheWindowCoversTheSelectedAmpsFrame)
     EXPECT_GT (covered, 100) << "the menu does not lie across the frame";
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
 }
+
+// The menu grows with the window as the cabinet list does: three times the window, more than
+// twice the menu (its text never gets smaller than a menu's own at the opening size).
+TEST_F (EditorTest, TheFaceplateMenuGrowsWithTheWindow)
+{
+    const auto openMenuAt = [this] (int width)
+    {
+        editor->setSize (width, juce::roundToInt (width * 1537.0 / 1023.0));
+        ResponsesMenu responses { processor };
+        showFaceplateMenu (*editor, processor, responses, editor->getScreenPosition().translated (10, 10));
+        auto* menuWindow = findOpenMenu (*editor);
+        const auto bounds = menuWindow != nullptr ? menuWindow->getBounds() : juce::Rectangle<int>();
+        juce::PopupMenu::dismissAllActiveMenus();
+        return bounds;
+    };
+
+    const auto small = openMenuAt (400);
+    const auto large = openMenuAt (1200);
+    ASSERT_FALSE (small.isEmpty());
+    EXPECT_GT (large.getHeight(), 2 * small.getHeight()) << small.toString() << " at 400, " << large.toString() << " at 1200";
+    EXPECT_GT (large.getWidth(), 2 * small.getWidth()) << small.toString() << " at 400, " << large.toString() << " at 1200";
+    EXPECT_TRUE (editor->getLocalBounds().contains (large)) << "the menu does not fit the window";
+}

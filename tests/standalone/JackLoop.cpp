@@ -6,8 +6,9 @@
 //       phrase starts. Writes the phrase and the recording as 32-bit float stereo WAV files.
 //       The server runs freewheeling meanwhile: every cycle waits for every client, with no
 //       deadline a busy machine could miss.
-//   pellmora-jack-loop phrase INPUT.wav
-//       Writes the phrase alone, for a host to play from a file.
+//   pellmora-jack-loop phrase INPUT.wav [GAIN_DB]
+//       Writes the phrase alone, for a host to play from a file; at that gain, as an input trim
+//       in front of everything would hand it on.
 //   pellmora-jack-loop record-transport PORT_1 PORT_2 RECORDED.wav
 //       Starts JACK's transport, which must stand stopped at frame 0, and records the two ports
 //       from that cycle on, for as long as the phrase plus its tail.
@@ -420,9 +421,14 @@ int main (int argc, char* argv[])
         if (arguments.size() == 4 && arguments[0] == "play")
             return play (arguments[1], arguments[2], arguments[3]);
 
-        if (arguments.size() == 2 && arguments[0] == "phrase")
+        if ((arguments.size() == 2 || arguments.size() == 3) && arguments[0] == "phrase")
         {
-            const auto phrase = makePhrase();
+            auto phrase = makePhrase();
+            const auto gain = arguments.size() == 3 ? (float) std::pow (10.0, std::stod (arguments[2]) / 20.0) : 1.0f;
+
+            for (auto& sample : phrase)
+                sample *= gain;
+
             writeFloatWav (arguments[1], { phrase, phrase });
             return 0;
         }
@@ -434,7 +440,7 @@ int main (int argc, char* argv[])
             return compare (arguments[1], arguments[2], arguments.size() == 4 ? std::stod (arguments[3]) : 1.0e-4);
 
         std::cerr << "usage: pellmora-jack-loop play APP INPUT.wav RECORDED.wav\n"
-                     "       pellmora-jack-loop phrase INPUT.wav\n"
+                     "       pellmora-jack-loop phrase INPUT.wav [GAIN_DB]\n"
                      "       pellmora-jack-loop record-transport PORT_1 PORT_2 RECORDED.wav\n"
                      "       pellmora-jack-loop compare RECORDED.wav EXPECTED.wav [TOLERANCE]\n";
         return 2;

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Photographs the standalone app's window as a player first sees it on a machine without a
-# sound card: docs/standalone.png. Needs xvfb, xdotool and ImageMagick's import.
+# Photographs the standalone app's window at its opening size as a player sees it playing:
+# docs/standalone.png. The app plays through a JACK server of its own (dummy driver) with a
+# metronome's beeps on both inputs, so its strip's meters move, and the strip's next button
+# steps to the fifth factory preset. Needs xvfb, jackd and jack_metro (jackd2), xdotool and
+# ImageMagick's import.
 #   tools/screenshot/standalone.sh [PROGRAM]    (default: build/…/Standalone/PELLMORA)
 set -euo pipefail
 
@@ -13,17 +16,47 @@ if [[ -z "${PELLMORA_SCREENSHOT_DISPLAY:-}" ]]; then
 fi
 
 scratch="$(mktemp -d)"
-HOME="$scratch" JACK_NO_START_SERVER=1 "$program" >/dev/null 2>&1 &
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export HOME="$scratch" JACK_NO_START_SERVER=1 JACK_DEFAULT_SERVER="pellmora-screenshot-$$"
+mkdir -p "$HOME/.config"
+cat > "$HOME/.config/PELLMORA.settings" <<'SETTINGS'
+<?xml version="1.0" encoding="UTF-8"?>
+<PROPERTIES>
+  <VALUE name="shouldMuteInput" val="0"/>
+  <VALUE name="audioSetup">
+    <DEVICESETUP deviceType="JACK" audioOutputDeviceName="system" audioInputDeviceName="system"/>
+  </VALUE>
+</PROPERTIES>
+SETTINGS
+
+jackd --no-realtime --name "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
+pids+=($!)
+until jack_lsp >/dev/null 2>&1; do sleep 0.1; done
+
+"$program" >/dev/null 2>&1 &
 pid=$!
+pids+=($pid)
 
 until window="$(xdotool search --pid "$pid" --onlyvisible --name '^PELLMORA' 2>/dev/null | head -n 1)"; do
     kill -0 "$pid" || { echo "the app ended before showing its window"; exit 1; }
     sleep 0.1
 done
 
-sleep 2   # let the faceplate finish painting
+jack_metro --bpm 100 --frequency 330 --duration 550 --amplitude 0.9 >/dev/null 2>&1 &
+pids+=($!)
+until jack_lsp | grep -q '^metro:'; do sleep 0.1; done
+for input in in_1 in_2; do jack_connect metro:100_bpm "PELLMORA:$input"; done
+
+# The strip's next button, 139 by 16 strip units in, under the 26-pixel title bar inside the 4-pixel border.
+sleep 1
+for _ in 1 2 3 4 5; do
+    xdotool mousemove --window "$window" $((4 + 139)) $((4 + 26 + 16)) click 1
+    sleep 0.3
+done
+
+sleep 1.5   # let the faceplate finish painting and a beep reach the meters
 import -window "$window" "$root/docs/standalone.png"
 kill -INT "$pid"
 wait "$pid" || true
-rm -rf "$scratch"
 echo "wrote docs/standalone.png"
