@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+
+/** What a cabinet design is built from: the physical numbers of each speaker, box, power amp and
+    microphone a player can choose, one row each. A design (CabinetDesign.h) names a row of each
+    table by its index; renderCabinetDesign turns the rows into a response. Sizes are in metres,
+    impedances in voice-coil resistances. */
+
+/** A resonance of the cone or the air: centre, peak (or dip) in dB, Q. */
+struct CabinetResonance
+{
+    double hz, gainDb, q;
+};
+
+/** A 12-inch speaker. Its seed fixes the random placement of its bending and break-up modes, so
+    the same speaker sounds the same in every box it is put in. */
+struct CabinetSpeakerPart
+{
+    const char* name;
+    unsigned int seed;
+    double resonanceHz;         // in its box
+    double mechanicalQ;         // of the cone on its suspension alone
+    double motionalPeak;        // impedance peak at resonance, in voice-coil resistances
+    double coilCornerHz;        // where the coil's inductance equals its resistance
+    double coilEddyLimit;       // the lossy inductance stops rising at this many resistances
+    CabinetResonance surround;  // where the surround moves against the cone
+    double bendingLowDb, bendingHighDb, bendingShortestMs, bendingLongestMs;  // the whole cone's first bending modes
+    CabinetResonance breakup;   // the break-up region's presence lift, as a bell
+    CabinetResonance dustCap;
+    double modesPerOctave;
+    double topHz;               // where the cone's mass closes the top
+};
+
+/** Sound that reaches the microphone later than its own cone's: a neighbouring cone, the baffle's
+    edge or the floor, at this distance across the baffle (or twice the height above the floor),
+    this much of it, heard off axis above the corner. */
+struct CabinetLatePath
+{
+    double offsetM, factor, cornerHz;
+};
+
+struct CabinetBoxPart
+{
+    const char* name;
+    double widthM, heightM, depthM;   // inside
+    double coneAtWidth, coneAtHeight; // the miked cone's centre, as fractions of width and height
+    bool openBack;
+    double airSpring;                 // how much a closed box's air stiffens the suspension: the resonance's factor
+    double modeDb, modeQ;             // how much of the box's air the cone lets through, and its damping
+    double backWaveShare, backWaveDelayMs, backWaveCornerHz;  // an open back's wave round the sides
+    std::array<CabinetLatePath, 3> latePaths;                 // unused rows have no factor
+};
+
+/** A power amp, by how loosely it holds the speaker: its output impedance. */
+struct CabinetAmpPart
+{
+    const char* name;
+    double outputImpedance;
+};
+
+struct CabinetMicrophonePart
+{
+    const char* name;
+    double lowCutHz, lowCutQ;     // the capsule's own low resonance
+    CabinetResonance presence, dip;
+    double topHz;                 // the diaphragm's mass
+    double proximity;             // share of the capsule that hears the pressure gradient (0 to 1)
+};
+
+//==============================================================================
+/** The light old-style ceramic and the alnico ring longest below 1 kHz, the heavy ribbed cone
+    least; the old ceramic's soft surround cancels the most of the cone's sound, over a broad band
+    around 850 Hz, the modern ceramic's a little less, and the modern one's break-up lifts the
+    upper mids hardest. */
+inline constexpr std::array<CabinetSpeakerPart, 4> cabinetSpeakers {{
+    { "Old ceramic", 1265, 96.2, 3.75, 6.15, 1800.0, 4.0, { 443.2, -8.39, 0.42 }, 5.39, 9.98, 6.5, 13.6,
+                        { 2190.8, 7.05, 0.71 }, { 3900.0, 3.25, 7.00 }, 4.0, 6094.8 },
+    { "Alnico", 1215, 94.8, 4.54, 7.25, 2000.0, 4.0, { 550.3, -5.97, 0.35 }, 9.00, 10.00, 6.5, 8.0,
+                        { 3106.0, 9.01, 1.32 }, { 5000.0, 3.61, 8.00 }, 3.5, 8000.0 },
+    { "Ribbed ceramic", 1230, 100.0, 3.00, 5.07, 1600.0, 4.0, { 462.4, -11.43, 0.49 }, 5.21, 10.00, 9.8, 11.0,
+                        { 2987.3, 7.14, 2.42 }, { 3800.0, 4.03, 6.00 }, 4.0, 5655.0 },
+    { "Modern ceramic", 1260, 93.1, 5.95, 7.84, 1700.0, 4.0, { 539.3, -10.56, 1.06 }, 8.76, 4.00, 7.7, 9.4,
+                        { 2218.3, 9.26, 1.24 }, { 3700.0, 6.29, 9.00 }, 4.0, 7399.1 },
+}};
+
+/** Lined boxes: their air rings with a Q of 10 to 14; the 4x12's four cones load its air the most
+    and let the least of it through. An open back's wave comes round the sides late and cancels
+    the front's lows. */
+inline constexpr std::array<CabinetBoxPart, 4> cabinetBoxes {{
+    { "Open 1x12", 0.50, 0.42, 0.22, 0.50, 0.45, true, 1.00, 3.47, 10.00, 0.85, 0.4, 250.0,
+      {{ { 0.36, 0.35, 2500.0 },     // the baffle's edge
+         { 0.70, 0.6,  4000.0 },     // the floor it stands on
+         {} }} },
+    { "Open 2x12", 0.68, 0.48, 0.24, 0.27, 0.50, true, 1.00, 3.31, 11.00, 0.6, 0.5, 220.0,
+      {{ { 0.38, 0.45, 2000.0 },     // the other cone
+         { 0.95, 0.6,  4000.0 },     // the floor below the stand
+         {} }} },
+    { "Closed 2x12", 0.70, 0.44, 0.26, 0.27, 0.50, false, 1.29, 4.71, 13.00, 0.00, 1.00, 1.00,
+      {{ { 0.40, 0.4,  1800.0 },     // the other cone
+         { 0.75, 0.5,  4000.0 },     // the floor
+         {} }} },
+    { "Closed 4x12", 0.74, 0.74, 0.32, 0.27, 0.73, false, 1.28, 4.58, 14.00, 0.00, 1.00, 1.00,
+      {{ { 0.37, 0.35, 1800.0 },     // the cone beside it
+         { 0.52, 0.3,  1500.0 },     // the cone across the diagonal
+         { 0.55, 0.5,  4000.0 } }} },// the floor below the bottom row
+}};
+
+/** A valve amp with little feedback holds the speaker loosely: its resonance rings higher and the
+    top rises with the coil's impedance. A solid-state amp holds it tight. */
+inline constexpr std::array<CabinetAmpPart, 4> cabinetAmps {{
+    { "Class A",     3.5 },
+    { "EL34",        2.5 },
+    { "6L6",         1.2 },
+    { "Solid state", 0.1 },
+}};
+
+inline constexpr std::array<CabinetMicrophonePart, 4> cabinetMicrophones {{
+    { "Dynamic", 88.1, 0.88, { 3500.0, 3.24, 1.2 }, { 1300.0, -1.0, 1.0 }, 12000.0, 0.40 },
+    { "Presence dynamic", 95.9, 0.90, { 4500.0, 3.11, 1.4 }, { 1400.0, -1.5, 1.2 }, 13000.0, 0.48 },
+    { "Broad dynamic", 94.9, 1.01, { 3300.0, 4.44, 1.0 }, { 1500.0, -2.0, 1.4 }, 11000.0, 0.50 },
+    { "Condenser", 86.8, 0.63, { 5000.0, 1.98, 1.0 }, { 1200.0, -0.5, 1.0 }, 16000.0, 0.29 },
+}};
