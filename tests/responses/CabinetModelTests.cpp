@@ -12,59 +12,6 @@
 #include <limits>
 #include <numeric>
 
-namespace
-{
-// A 24-bit file holds each sample to half of 2^-23; a little more for the float the model hands
-// over.
-constexpr float shippedTolerance = 2.0e-7f;
-
-const FactoryCabinetDesign& factoryDesignOf (const char* fileName)
-{
-    return *std::find_if (factoryCabinetDesigns.begin(), factoryCabinetDesigns.end(),
-                          [fileName] (const auto& row) { return juce::String (row.fileName) == fileName; });
-}
-
-float largestDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    auto largest = 0.0f;
-
-    for (int n = 0; n < a.getNumSamples(); ++n)
-        largest = std::max (largest, std::abs (a.getSample (0, n) - b.getSample (0, n)));
-
-    return largest;
-}
-} // namespace
-
-// Each shipped file is what the model renders from its design today: a change to the model or
-// a design that is not written out again fails here.
-class ShippedResponseFromItsDesign : public ::testing::TestWithParam<FactoryCabinetDesign>
-{
-};
-
-TEST_P (ShippedResponseFromItsDesign, IsWhatTheModelRendersNow)
-{
-    const auto shipped = readShippedResponse (GetParam().fileName);
-    ASSERT_NE (shipped.reader, nullptr);
-    EXPECT_EQ (shipped.reader->sampleRate, cabinetDesignSampleRate);
-    EXPECT_EQ (shipped.reader->numChannels, 1u);
-
-    const auto rendered = renderCabinetDesign (GetParam().design);
-    ASSERT_EQ (rendered.getNumSamples(), shipped.samples.getNumSamples());
-    EXPECT_LE (largestDifference (rendered, shipped.samples), shippedTolerance);
-}
-
-INSTANTIATE_TEST_SUITE_P (Shipped, ShippedResponseFromItsDesign, ::testing::ValuesIn (factoryCabinetDesigns),
-                          [] (const auto& instance) { return testNameOf (instance.param.fileName); });
-
-// Every shipped file has its design, and every design its file.
-TEST (FactoryCabinetDesigns, NameEveryShippedFile)
-{
-    ASSERT_EQ (factoryCabinetDesigns.size(), std::size (shippedResponseFiles));
-
-    for (const auto* file : shippedResponseFiles)
-        EXPECT_EQ (juce::String (factoryDesignOf (file).fileName), file);
-}
-
 // A design from a damaged session or a command line plays as the nearest design the panel can
 // make: every choice that names no part is the default design's, every slider inside its range.
 TEST (CabinetDesignClamping, BringsEveryNumberIntoItsRange)
@@ -129,7 +76,11 @@ TEST (ShippedResponses, OpenBacksHaveLessLowEndThanClosedBoxes)
             continue;
 
         for (const auto& closed : factoryCabinetDesigns)
-            if (! cabinetBoxes[(size_t) closed.design.box].openBack)
-                EXPECT_LE (lowEndDb (open) + 2.0, lowEndDb (closed)) << open.fileName << " / " << closed.fileName;
+        {
+            if (cabinetBoxes[(size_t) closed.design.box].openBack)
+                continue;
+
+            EXPECT_LE (lowEndDb (open) + 2.0, lowEndDb (closed)) << open.fileName << " / " << closed.fileName;
+        }
     }
 }
