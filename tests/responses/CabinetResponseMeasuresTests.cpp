@@ -9,38 +9,10 @@
 #include <iostream>
 #include <string>
 
-// Every shipped response measures the way real guitar cabinets, close-miked, measure: each range
-// spans what twenty measured 1x12, 2x12 and 4x12 cabinets showed, a little narrowed where they
-// strayed. A response made from a smooth curve fails the roughness, ringing and decay rows.
+// Every shipped response measures the way real guitar cabinets, close-miked, measure (the
+// ranges beside the measures).
 namespace
 {
-struct MeasureRange
-{
-    const char* name;
-    double ResponseMeasures::*value;
-    double low, high;
-};
-
-constexpr MeasureRange measureRanges[] {
-    { "roughness 300 Hz-5 kHz, dB",             &ResponseMeasures::roughness300To5kDb,       1.2,    2.3 },
-    { "roughness 1-6 kHz, dB",                  &ResponseMeasures::roughness1To6kDb,         1.2,    2.3 },
-    { "peaks and notches per octave, 1-6 kHz",  &ResponseMeasures::peaksAndNotchesPerOctave, 1.5,    5.0 },
-    { "time to fall 20 dB, ms",                 &ResponseMeasures::fall20DbMs,               5.0,   16.0 },
-    { "time to fall 40 dB, ms",                 &ResponseMeasures::fall40DbMs,              20.0,   90.0 },
-    { "energy in the first 2 ms",               &ResponseMeasures::shareIn2Ms,               0.85,   0.96 },
-    { "energy in the first 10 ms",              &ResponseMeasures::shareIn10Ms,              0.97,   0.995 },
-    { "500 Hz-1 kHz energy after 2 ms",         &ResponseMeasures::lateShare500To1kHz,       0.10,   0.30 },
-    { "group-delay spread 200 Hz-5 kHz, ms",    &ResponseMeasures::groupDelaySpreadMs,       0.8,    3.0 },
-    { "low resonance, Hz",                      &ResponseMeasures::lowResonanceHz,         105.0,  160.0 },
-    { "slope 5-10 kHz, dB per octave",          &ResponseMeasures::slope5To10kDbPerOctave, -40.0,  -18.0 },
-    { "1/3 octave at 63 Hz, dB re flat",        &ResponseMeasures::level63HzDb,            -20.0,    0.0 },
-    { "1/3 octave at 1 kHz, dB re flat",        &ResponseMeasures::level1kHzDb,             -4.0,    4.0 },
-    { "1/3 octave at 1.6 kHz, dB re flat",      &ResponseMeasures::level1k6HzDb,            -1.0,    6.0 },
-    { "1/3 octave at 2.5 kHz, dB re flat",      &ResponseMeasures::level2k5HzDb,             6.0,   11.0 },
-    { "1/3 octave at 4 kHz, dB re flat",        &ResponseMeasures::level4kHzDb,              3.0,    9.0 },
-    { "1/3 octave at 6.3 kHz, dB re flat",      &ResponseMeasures::level6k3HzDb,            -8.0,    3.0 },
-};
-
 juce::AudioBuffer<float> shippedSamples (const char* fileName)
 {
     auto shipped = readShippedResponse (fileName);

@@ -2,9 +2,9 @@
 
 Every measure is taken the same way for any response, ours or a recorded one: leading silence
 cut (everything before the first sample within 40 dB of the peak), scaled to unit energy, and a
-65,536-point transform at 48 kHz. tests/responses/CabinetResponseMeasuresTests.cpp computes the
-same measures with the same definitions on the shipped files and holds each within its range;
-keep the two in step.
+65,536-point transform at 48 kHz, as tools/responses/ResponseMeasures.cpp (which the tests and
+pellmora-write-responses use) takes them; only the picture (response_pictures.py) uses these.
+Keep the two in step.
 
 - roughness: the standard deviation, in dB, of the 1/48-octave smoothed magnitude minus the
   1/3-octave smoothed one, over 300 Hz-5 kHz and over 1-6 kHz. A speaker's cone and the

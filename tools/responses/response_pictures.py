@@ -1,4 +1,12 @@
-"""Draws the responses' magnitude curves (1/24-octave smoothed) and energy decays into one PNG."""
+#!/usr/bin/python3
+"""Draws the shipped responses' magnitude curves (1/24-octave smoothed) and energy decays into
+docs/cabinet-responses.png. pellmora-write-responses writes the files; run this after it, from
+anywhere, with Debian's Python, numpy and matplotlib (scripts/install-deps.sh --with-generators):
+
+    /usr/bin/python3 tools/responses/response_pictures.py"""
+
+import pathlib
+import wave
 
 import matplotlib
 
@@ -38,3 +46,30 @@ def draw (responses, path):
     figure.tight_layout()
     figure.savefig (path, dpi=DOTS_PER_INCH, metadata={"Software": None})
     plt.close (figure)
+
+
+ROOT = pathlib.Path (__file__).resolve().parents[2]
+FOLDER = ROOT / "Resources" / "ir sounds"
+PICTURE = ROOT / "docs" / "cabinet-responses.png"
+
+# The cabinets that play each file, in the order the cabinet list shows them.
+LABELS = [("1x12 Vintage", "OD-E112-G12-65-DYN-US-8-EL34-1.wav"),
+          ("2x12 Blue", "TF AC 2X12 BLUE ALNICO 545 4 - Enhanced.wav"),
+          ("2x12 Match", "TF MATCH DC30 G12H 545 3 - Enhanced.wav"),
+          ("4x12 Modern, V30", "TF ORANGE 4X12 V30 545 3 - Enhanced.wav"),
+          ("4x12 Green", "TF MATCH DC30 G12H 57 1 - Top Boost.wav"),
+          ("Open Back", "OD-E112-G12-65-DYN-US-8-6L6-1.wav")]
+
+
+def read_wav (path):
+    """A 24-bit mono file as pellmora-write-responses writes it, as floats in the way JUCE's
+    reader scales them."""
+    with wave.open (str (path), "rb") as file:
+        data = np.frombuffer (file.readframes (file.getnframes()), dtype=np.uint8).reshape (-1, 3).astype (np.int32)
+
+    values = data[:, 0] | (data[:, 1] << 8) | (data[:, 2] << 16)
+    return np.where (values >= 1 << 23, values - (1 << 24), values) / 8388608.0
+
+
+if __name__ == "__main__":
+    draw ([(label, read_wav (FOLDER / name)) for label, name in LABELS], PICTURE)

@@ -274,11 +274,31 @@ ResponseMeasures measureResponse (const juce::AudioBuffer<float>& response)
              lateShareOfBand (spectrum, 500.0, 1000.0, 2),
              groupDelaySpreadMs (samples, spectrum, 200.0, 5000.0), lowResonanceHz (spectrum),
              slopeDbPerOctave (spectrum, 5000.0, 10000.0),
-             thirdOctaveDb (spectrum, -12), thirdOctaveDb (spectrum, 0), thirdOctaveDb (spectrum, 2),
+             thirdOctaveDb (spectrum, -12), thirdOctaveDb (spectrum, -10), thirdOctaveDb (spectrum, -8),
+             thirdOctaveDb (spectrum, -6), thirdOctaveDb (spectrum, -4), thirdOctaveDb (spectrum, -2),
+             thirdOctaveDb (spectrum, 0), thirdOctaveDb (spectrum, 2),
              thirdOctaveDb (spectrum, 4), thirdOctaveDb (spectrum, 6), thirdOctaveDb (spectrum, 8) };
 }
 
 std::vector<double> smoothedCurveDb (const juce::AudioBuffer<float>& response, double low, double high, double fraction)
 {
     return Spectrum (prepared (response)).smoothedDb (gridFrom (low, high), fraction);
+}
+
+std::vector<double> thirdOctaveCurveDb (const juce::AudioBuffer<float>& response)
+{
+    const Spectrum spectrum (prepared (response));
+    std::vector<double> levels;
+
+    for (int band = -10; band <= 8; ++band)
+        levels.push_back (thirdOctaveDb (spectrum, band));
+
+    return levels;
+}
+
+double curveDistanceDb (const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> difference (a.size());
+    std::transform (a.begin(), a.end(), b.begin(), difference.begin(), std::minus<>());
+    return standardDeviation (difference);
 }
