@@ -242,6 +242,12 @@ void PellmoraAudioProcessor::gateInput (juce::AudioBuffer<float>& buffer) noexce
         noiseGate.process (buffer, getNoiseGateCloseLevelDb (setting));
 }
 
+bool PellmoraAudioProcessor::isAtRest() const noexcept
+{
+    return (! noiseGateRunning || noiseGate.isAtRest()) && chain.isAtRest()
+        && getRequestedCabinet() < 0 && ! isImpulseResponseWaiting();
+}
+
 void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
 {
     noiseGateSetting = newSetting;

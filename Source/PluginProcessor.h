@@ -50,9 +50,10 @@ public:
         through getTailLengthSeconds keep hearing 0, as they always have. */
     int getRingingTailSamples() const noexcept override   { return ringingTailSamples.load(); }
 
-    /** The chain at rest, and the gate too while it runs (a gate that is off is started from
-        rest when it is switched on). */
-    bool isAtRest() const noexcept override               { return (! noiseGateRunning || noiseGate.isAtRest()) && chain.isAtRest(); }
+    /** The chain at rest, the gate too while it runs (a gate that is off is started from rest
+        when it is switched on), and no cabinet response on its way, whose hand-over a block of
+        silence would take. */
+    bool isAtRest() const noexcept override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;

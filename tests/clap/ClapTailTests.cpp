@@ -208,6 +208,38 @@ TEST_F (BesideTheClap, TheHostHearsOnItsMainThreadWhenTheTailChanges)
     EXPECT_EQ (host.tailChanges, heardBefore + 1);
 }
 
+// A cabinet chosen in the silence has its response read on the main thread and handed over by a
+// later block, which fades to it: an instance that slept before that would take it only with the
+// next phrase, fading under the notes. It keeps saying "continue" until the new response plays.
+TEST_F (BesideTheClap, ACabinetChosenInTheSilenceIsTakenBeforeTheInstanceSleeps)
+{
+    const Reference vintage ({ "", 0, AmpQuality::standard, NoiseGateSetting::off });
+    ASSERT_TRUE (vintage.processor.isImpulseResponseActive()) << "no response beside the .clap";
+
+    const ClapModule module;
+    ClapTestHost host (module);
+    host.flush ({ { host.getParameterId ("Cab"), 5.0 } });
+    ASSERT_TRUE (host.activate (rate, blockSize));
+
+    std::vector<float> left (blockSize, 0.0f), right (blockSize, 0.0f);
+    const auto playSilence = [&] (const ParameterChanges& changes = {})
+    {
+        return host.process ({ left.data(), right.data() }, { left.data(), right.data() }, blockSize, changes);
+    };
+
+    ASSERT_EQ (playSilence(), ClapAbi::processSleep) << "an instance that has heard nothing is at rest";
+    EXPECT_EQ (playSilence ({ { host.getParameterId ("Cab"), 0.0 } }), ClapAbi::processContinue);
+
+    int blocks = 0;
+
+    for (; blocks < 400 && playSilence() != ClapAbi::processSleep; ++blocks)
+        host.pumpEvents (5);
+
+    ASSERT_LT (blocks, 400) << "never ready to sleep";
+    EXPECT_GE (blocks * (int) blockSize, (int) (0.05 * rate)) << "asleep before the fade to the new response was over";
+    EXPECT_EQ (tailOf (host), (std::uint32_t) vintage.processor.getRingingTailSamples()) << "asleep before the new response played";
+}
+
 //==============================================================================
 /** A session, and how long past its first "sleep" the instance that stays awake goes on being fed
     silence before the next phrase: none, a short pause, and long after everything has died away. */
