@@ -6,6 +6,8 @@
 target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/PellmoraStandaloneApp.cpp
     Source/Standalone/AudioDeviceReconnection.cpp
+    Source/Standalone/AudioDeviceTrial.cpp
+    Source/Standalone/ReconnectionSchedule.cpp
     Source/Standalone/FirstStartAudioSetup.cpp
     Source/Standalone/PresetInUse.cpp
     Source/Standalone/StandaloneOptionsMenu.cpp

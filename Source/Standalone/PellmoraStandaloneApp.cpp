@@ -66,7 +66,7 @@ private:
 
     void timerCallback() override
     {
-        if (reopenLostAudioDevice (getDeviceManager()))
+        if (reconnection.poll ((juce::int64) juce::Time::getMillisecondCounterHiRes()))
             ticksToShowReconnection = reconnectionShownTicks;
         else if (ticksToShowReconnection > 0)
             --ticksToShowReconnection;
@@ -125,6 +125,7 @@ private:
 
     const juce::String title;
     int ticksToShowReconnection = 0;
+    AudioDeviceReconnection reconnection { getDeviceManager() };
     PresetInUse presetInUse;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraStandaloneWindow)
