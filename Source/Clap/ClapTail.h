@@ -13,8 +13,9 @@
     processor that cannot tell its rest is never put to sleep: there is no other way to promise
     that.
 
-    Waking does not reset the processor: at rest a reset would change nothing it remembers,
-    only the places within its own blocks (a partition half filled) that silence leaves alone. */
+    Waking does not reset the processor: at rest there is nothing to forget, and a reset would
+    move only what silence leaves alone (the place within a half-filled partition, the memory of
+    the cabinet stage that is not playing), so the woken instance would differ after all. */
 std::int32_t answerForIdleHost (bool inputWasSilent, bool outputIsSilent, bool processorIsAtRest) noexcept;
 
 /** Whether every sample of every channel is exactly 0. */
