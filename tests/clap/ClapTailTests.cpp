@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr std::uint32_t blockSize = 256;
+// Not a multiple of the gate's 16-sample pieces nor of the convolution's 128-sample partitions, so
+// that silence fed to an instance at rest would move a stage that did not hold still.
+constexpr std::uint32_t blockSize = 200;
 constexpr int studioIR = 7;
 
 // Everything in the chain comes to rest within this much silence after its tail: the gate's gain
@@ -115,9 +118,11 @@ float largestDifference (const StereoSignal& a, const StereoSignal& b)
     return largest;
 }
 
+/** At least that long, in whole blocks. */
 juce::AudioBuffer<float> silence (double seconds)
 {
-    juce::AudioBuffer<float> buffer (2, (int) (seconds * rate) / (int) blockSize * (int) blockSize);
+    const auto blocks = (int) std::ceil (seconds * rate / blockSize - 1.0e-9);
+    juce::AudioBuffer<float> buffer (2, blocks * (int) blockSize);
     buffer.clear();
     return buffer;
 }
