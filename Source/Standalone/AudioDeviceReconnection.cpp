@@ -12,7 +12,10 @@ bool AudioDeviceReconnection::poll (juce::int64 nowMs)
 
     if (isAudioDeviceRunning (deviceManager) || (setup.inputDeviceName.isEmpty() && setup.outputDeviceName.isEmpty()))
     {
+        // What a trial found before (the player may have chosen a device meanwhile) says
+        // nothing about the next loss.
         schedule.deviceIsRunning();
+        trial.takeResult();
         return false;
     }
 
