@@ -226,11 +226,26 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
 //==============================================================================
 // Before the amp's input gain, keyed by the guitar's own level; while it is off it is not run
-// at all, so the chain plays exactly what it did before there was a gate.
+// at all, so the chain plays exactly what it did before there was a gate. What it still holds
+// then is from before it was switched off, so it starts again from rest, closed, as it does
+// after a preparation.
 void PellmoraAudioProcessor::gateInput (juce::AudioBuffer<float>& buffer) noexcept
 {
-    if (const auto setting = noiseGateSetting.load(); setting != NoiseGateSetting::off)
+    const auto setting = noiseGateSetting.load();
+
+    if (setting != NoiseGateSetting::off && ! noiseGateRunning)
+        noiseGate.reset();
+
+    noiseGateRunning = setting != NoiseGateSetting::off;
+
+    if (noiseGateRunning)
         noiseGate.process (buffer, getNoiseGateCloseLevelDb (setting));
+}
+
+bool PellmoraAudioProcessor::isAtRest() const noexcept
+{
+    return (! noiseGateRunning || noiseGate.isAtRest()) && chain.isAtRest()
+        && getRequestedCabinet() < 0 && ! isImpulseResponseWaiting();
 }
 
 void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)

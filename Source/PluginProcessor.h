@@ -49,6 +49,11 @@ public:
         response plays) plus the high-quality stage's latency while it runs. Hosts that ask
         through getTailLengthSeconds keep hearing 0, as they always have. */
     int getRingingTailSamples() const noexcept override   { return ringingTailSamples.load(); }
+
+    /** The chain at rest, the gate too while it runs (a gate that is off is started from rest
+        when it is switched on), and no cabinet response on its way, whose hand-over a block of
+        silence would take. */
+    bool isAtRest() const noexcept override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
@@ -143,6 +148,7 @@ private:
 
     std::atomic<NoiseGateSetting> noiseGateSetting { NoiseGateSetting::off };
     NoiseGate noiseGate;
+    bool noiseGateRunning = false;   // audio thread: whether the last block ran the gate
 
     std::atomic<AmpQuality> ampQuality { AmpQuality::standard };
     std::atomic<int> highQualityStageLatency { 0 };   // known once prepared

@@ -19,6 +19,8 @@ target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/LevelMeasurement.cpp
     Source/Standalone/InputTrim.cpp
     Source/Standalone/AudioDeviceReconnection.cpp
+    Source/Standalone/AudioDeviceTrial.cpp
+    Source/Standalone/ReconnectionSchedule.cpp
     Source/Standalone/FirstStartAudioSetup.cpp
     Source/Standalone/PresetInUse.cpp
     Source/Standalone/StandaloneOptionsMenu.cpp

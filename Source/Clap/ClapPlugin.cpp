@@ -110,7 +110,6 @@ bool ClapPlugin::activate (double sampleRate, std::uint32_t maxFrames)
     latencyChanged = false;
     reportLatencyToHost();
 
-    idleWatch.restart();
     noticeTail();
     return true;
 }
@@ -166,9 +165,6 @@ std::int32_t ClapPlugin::process (const ClapAbi::Process& block)
     hostBuffer.setDataToReferTo (output.data32, numChannels, numSamples);
     const auto inputIsSilent = isSilent (output.data32, numChannels, numSamples);
 
-    if (idleWatch.wakesUp (inputIsSilent))
-        processor->reset();
-
     if (processor->isSuspended())
         hostBuffer.clear();
     else
@@ -176,7 +172,8 @@ std::int32_t ClapPlugin::process (const ClapAbi::Process& block)
 
     output.constantMask = 0;
     noticeTail();
-    return idleWatch.answer (inputIsSilent, isSilent (output.data32, numChannels, numSamples), block.framesCount, getTail());
+    return answerForIdleHost (inputIsSilent, isSilent (output.data32, numChannels, numSamples),
+                              ringingTail != nullptr && ringingTail->isAtRest());
 }
 
 //==============================================================================

@@ -104,7 +104,6 @@ private:
     std::atomic<bool> latencyChanged { false };
     std::atomic<bool> valuesRestored { false };
 
-    ClapIdleWatch idleWatch;                 // audio thread
     std::uint32_t lastSeenTail = 0;          // audio thread, or the main thread while inactive
     std::atomic<bool> tailChanged { false };
 

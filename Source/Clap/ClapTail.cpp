@@ -5,12 +5,9 @@
 
 #include <algorithm>
 
-std::int32_t ClapIdleWatch::answer (bool inputWasSilent, bool outputIsSilent, std::uint32_t numSamples,
-                                    std::uint32_t tail) noexcept
+std::int32_t answerForIdleHost (bool inputWasSilent, bool outputIsSilent, bool processorIsAtRest) noexcept
 {
-    silentInputSamples = inputWasSilent ? silentInputSamples + numSamples : 0;
-    asleep = silentInputSamples > tail && outputIsSilent;
-    return asleep ? ClapAbi::processSleep : ClapAbi::processContinue;
+    return inputWasSilent && outputIsSilent && processorIsAtRest ? ClapAbi::processSleep : ClapAbi::processContinue;
 }
 
 bool isSilent (const float* const* channels, int numChannels, int numSamples) noexcept

@@ -47,6 +47,8 @@ void AmpChain::process (const Settings& settings, juce::AudioBuffer<float>& buff
 
     compressor.process (block, voice.makeupGain);
 
+    cabinetResponsePlayed = settings.cabinetResponse;
+
     if (settings.cabinetResponse)
         convolution.process (block);
     else

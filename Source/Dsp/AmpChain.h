@@ -42,6 +42,17 @@ public:
     /** At most the prepared number of channels. */
     void process (const Settings& settings, juce::AudioBuffer<float>& buffer) noexcept;
 
+    /** Whether the chain has come to rest: every stage that plays holds exactly what a reset
+        leaves (the cabinet stage that does not play keeps its memory untouched either way), so
+        a block of silence plays silence and changes nothing. From here on a host may stop
+        calling it for as long as the silence lasts: when the sound comes back the chain plays
+        it exactly as one that went on through the silence. Real-time safe. */
+    bool isAtRest() const noexcept
+    {
+        return ampStage.isAtRest() && toneStack.isAtRest() && compressor.isAtRest()
+            && (cabinetResponsePlayed ? convolution.isAtRest() : cabinetVoicing.isAtRest());
+    }
+
     /** Whole samples of delay the high-quality amp stage adds at the host rate. */
     int getHighQualityLatency() const noexcept      { return ampStage.getHighQualityLatency(); }
     bool isHighQualityRunning() const noexcept      { return ampStage.isHighQualityRunning(); }
@@ -67,6 +78,7 @@ private:
     AmpCompressor compressor;
     CabinetConvolution convolution;
     CabinetVoicing cabinetVoicing;
+    bool cabinetResponsePlayed = false;   // which cabinet stage the last block ran
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AmpChain)
 };

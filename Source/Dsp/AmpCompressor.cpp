@@ -17,6 +17,11 @@ void AmpCompressor::reset() noexcept
     std::fill (envelopeStates.begin(), envelopeStates.end(), 0.0f);
 }
 
+bool AmpCompressor::isAtRest() const noexcept
+{
+    return std::all_of (envelopeStates.begin(), envelopeStates.end(), [] (float state) { return state == 0.0f; });
+}
+
 void AmpCompressor::setThreshold (float thresholdDb) noexcept
 {
     threshold = juce::Decibels::decibelsToGain (thresholdDb, -200.0f);

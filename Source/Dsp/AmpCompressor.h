@@ -19,6 +19,11 @@ public:
     void prepare (const juce::dsp::ProcessSpec& processSetup);
     void reset() noexcept;
 
+    /** Every envelope exactly 0, as a reset leaves it. In silence an envelope falls by its
+        release factor at every sample until it is too small for a float (flush to zero), which
+        from a full-scale peak takes about two seconds at the slowest release. */
+    bool isAtRest() const noexcept;
+
     void setThreshold (float thresholdDb) noexcept;
     void setRatio (float ratio) noexcept;
     void setAttack (float attackMs) noexcept;

@@ -24,6 +24,10 @@ public:
     /** Clears the high-quality stage's filters; the standard stage has no memory. Real-time safe. */
     void reset() noexcept                           { highQualityStage.reset(); }
 
+    /** Whether silence would change nothing: always for the standard stage, which has no
+        memory; for the high-quality one once its filters have rung out. */
+    bool isAtRest() const noexcept                  { return ! highQualityRunning || highQualityStage.isAtRest(); }
+
 private:
     void processWith (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept;
     void switchTo (bool highQuality, AmpVoice voice, const AmpVoiceSettings& settings, juce::AudioBuffer<float>& buffer) noexcept;

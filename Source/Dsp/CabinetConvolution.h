@@ -50,6 +50,10 @@ public:
         Real-time safe. */
     void reset() noexcept;
 
+    /** Whether silence would play silence and change nothing: no fade under way, and the playing
+        response's engine at rest. */
+    bool isAtRest() const noexcept  { return fadeSamplesLeft == 0 && (current == nullptr || current->engine->isAtRest()); }
+
     /** Length in samples at the processing rate of the response playing, 1 before there is one. */
     int getCurrentIRSize() const noexcept;
 

@@ -20,6 +20,9 @@ public:
 
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
+    /** Every filter's memory exactly 0, as a reset leaves it. */
+    bool isAtRest() const noexcept  { return cabHighPassFilters.isAtRest() && cabPeakFilters.isAtRest() && cabLowPassFilters.isAtRest(); }
+
     /** Samples the three filters ring on after their input stops, down to where a response's
         silent end is trimmed (80 dB) and never more than a second; follows every update. */
     int getRingSamples() const noexcept     { return ringSamples; }

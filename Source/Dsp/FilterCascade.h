@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include <algorithm>
 #include <array>
 
 /** One second-order filter for the left (or only) and right channel: one design that both
@@ -20,6 +21,13 @@ struct FilterPair
     }
 
     void reset() noexcept { state = {}; }
+
+    /** Both channels' memory exactly 0, as a reset leaves it: silence then plays silence and
+        changes nothing. The memory snaps to zero once it falls below 1e-8, so it gets there. */
+    bool isAtRest() const noexcept
+    {
+        return std::all_of (state.begin(), state.end(), [] (const ChannelState& s) { return s.lv1 == 0.0f && s.lv2 == 0.0f; });
+    }
 
     struct ChannelState { float lv1 = 0.0f, lv2 = 0.0f; };
 

@@ -7,12 +7,15 @@ void HighQualityAmpStage::prepare (int numChannels, int maximumBlockSize)
                                                                      method.filter, true, true);
     maximumChunk = juce::jmax (1, maximumBlockSize);
     oversampling->initProcessing ((size_t) maximumChunk);
+    inputSilence.setRestLength (silenceToRest);
 }
 
 void HighQualityAmpStage::reset() noexcept
 {
     if (oversampling != nullptr)
         oversampling->reset();
+
+    inputSilence.restart();
 }
 
 int HighQualityAmpStage::getLatencyInSamples() const noexcept
@@ -23,6 +26,14 @@ int HighQualityAmpStage::getLatencyInSamples() const noexcept
 void HighQualityAmpStage::process (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> block) noexcept
 {
     jassert (oversampling != nullptr);
+
+    const auto wasAtRest = isAtRest();
+
+    if (inputSilence.listen (block) && wasAtRest)
+    {
+        block.clear();
+        return;
+    }
 
     block.multiplyBy (settings.inputGain);
 
@@ -37,4 +48,9 @@ void HighQualityAmpStage::process (AmpVoice voice, const AmpVoiceSettings& setti
 
         oversampling->processSamplesDown (chunk);
     }
+
+    // Whatever the filters still held has died away by now; clearing it is what makes the rest
+    // exact, so a stage that went on through the silence and one that stopped agree.
+    if (isAtRest())
+        oversampling->reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmpVoice.h"
+#include "InputSilence.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -26,11 +27,21 @@ public:
 
     explicit HighQualityAmpStage (Method methodToUse = chosenMethod) noexcept : method (methodToUse) {}
 
+    /** Host samples of silent input after which the half-band filters and the latency's
+        fractional delay hold nothing any more; a full-scale burst rings out in a fraction of
+        this (a test holds it). */
+    static constexpr int silenceToRest = 4096;
+
     /** Builds the oversampling filters; allocates, so never on the audio thread. */
     void prepare (int numChannels, int maximumBlockSize);
 
     /** Clears the filters' memory, so the stage starts from silence. */
     void reset() noexcept;
+
+    /** Whether its input has been silent for so long that the filters' memory, which JUCE snaps
+        to zero once it falls below 1e-8, is all 0: the stage then holds what a reset leaves, and
+        silent blocks pass it by. */
+    bool isAtRest() const noexcept  { return inputSilence.isAtRest(); }
 
     /** Whole samples of delay the stage adds at the host rate. */
     int getLatencyInSamples() const noexcept;
@@ -42,4 +53,5 @@ private:
     Method method;
     std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
     int maximumChunk = 0;
+    InputSilence inputSilence;
 };

@@ -36,6 +36,11 @@ void NoiseGate::reset() noexcept
     pieceStartGain = pieceEndGain = 0.0f;
 }
 
+bool NoiseGate::isAtRest() const noexcept
+{
+    return pieceFill == 0 && ! open && level == 0.0f && pieceStartGain == 0.0f && pieceEndGain == 0.0f;
+}
+
 void NoiseGate::setCloseLevel (float closeLevelDb) noexcept
 {
     if (closeLevelDb == thresholdsForDb)
@@ -54,6 +59,15 @@ void NoiseGate::process (juce::AudioBuffer<float>& buffer, float closeLevelDb) n
 
     for (int start = 0; start < numSamples;)
     {
+        // Silent samples at rest would be cleared and leave the gate as it is, so they pass by.
+        if (isAtRest())
+        {
+            start += countSilentSamples (buffer, start);
+
+            if (start == numSamples)
+                break;
+        }
+
         const auto length = juce::jmin (numSamples - start, pieceLength - pieceFill);
 
         listen (buffer, start, length);
@@ -65,6 +79,24 @@ void NoiseGate::process (juce::AudioBuffer<float>& buffer, float closeLevelDb) n
         if (pieceFill == pieceLength)
             decideNextPiece();
     }
+}
+
+int NoiseGate::countSilentSamples (const juce::AudioBuffer<float>& buffer, int start) noexcept
+{
+    auto silentEnd = buffer.getNumSamples();   // the first sound on any channel
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* samples = buffer.getReadPointer (channel);
+        auto end = start;
+
+        while (end < silentEnd && samples[end] == 0.0f)
+            ++end;
+
+        silentEnd = end;
+    }
+
+    return silentEnd - start;
 }
 
 // The loudest channel's square at every sample, so a stereo pair opens and closes as one.

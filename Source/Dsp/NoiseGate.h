@@ -28,6 +28,12 @@ public:
     /** Closed, with nothing remembered: exactly the state a long silence leaves. */
     void reset() noexcept;
 
+    /** Closed, its gain and level exactly 0: what a reset leaves, and what silence comes to once
+        the gain has fallen below -120 dB (about 1.4 s after the gate closed). At rest, silence
+        changes nothing, not even where the gate's pieces begin: the next piece begins with the
+        next sound, so a gate that heard a silence at rest and one that did not agree. */
+    bool isAtRest() const noexcept;
+
     /** Gates every channel in place. closeLevelDb is the input level (RMS, dBFS) below which
         the gate closes; it opens 4 dB above it. */
     void process (juce::AudioBuffer<float>& buffer, float closeLevelDb) noexcept;
@@ -40,6 +46,7 @@ private:
     void listen (const juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;
     void applyGain (juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;
     void decideNextPiece() noexcept;
+    static int countSilentSamples (const juce::AudioBuffer<float>& buffer, int start) noexcept;
 
     // Set by prepare.
     float detectorCoefficient = 1.0f, attackStep = 1.0f, releaseFactor = 0.0f;

@@ -155,11 +155,22 @@ PartitionedConvolution::PartitionedConvolution (const juce::AudioBuffer<float>& 
             transformForward (taps.data, storage->interleavedSpectrum(), storage->responseSpectra.data + spectrumIndex * spectrumFloats);
         }
     }
+
+    // A sample stays in the ring of spectra, in its own partition's and in the next one's, until
+    // the partition after the ring's length has been filled; counted from the sample after it,
+    // at most this long.
+    inputSilence.setRestLength ((numPartitions + 2) * partitionSize);
 }
 
 PartitionedConvolution::~PartitionedConvolution() = default;
 
 void PartitionedConvolution::reset() noexcept
+{
+    clearMemory();
+    inputSilence.restart();
+}
+
+void PartitionedConvolution::clearMemory() noexcept
 {
     std::fill_n (storage->inputSpectra.data, numChannels * numPartitions * spectrumFloats, 0.0f);
     std::fill_n (storage->pastContributions.data, numChannels * spectrumFloats, 0.0f);
@@ -172,6 +183,14 @@ void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block)
 {
     const auto channels = juce::jmin ((int) block.getNumChannels(), numChannels);
     const auto numSamples = (int) block.getNumSamples();
+    const auto ownChannels = block.getSubsetChannelBlock (0, (size_t) channels);
+    const auto wasAtRest = isAtRest();
+
+    if (inputSilence.listen (ownChannels) && wasAtRest)
+    {
+        ownChannels.clear();
+        return;
+    }
 
     for (int done = 0; done < numSamples;)
     {
@@ -189,6 +208,11 @@ void PartitionedConvolution::process (const juce::dsp::AudioBlock<float>& block)
         if (positionInPartition == partitionSize)
             endPartition();
     }
+
+    // By now every spectrum, frame and sum is zero; clearing them only moves the partition back
+    // to where a reset starts it.
+    if (isAtRest())
+        clearMemory();
 }
 
 // The past partitions' share of every output sample of the partition about to be filled. A

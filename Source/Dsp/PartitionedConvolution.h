@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InputSilence.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <memory>
@@ -32,6 +34,10 @@ public:
     /** Forgets all past input. */
     void reset() noexcept;
 
+    /** Whether the input has been silent long enough for every past input to have left the
+        ring: the engine then holds exactly what a reset leaves, and silent blocks pass it by. */
+    bool isAtRest() const noexcept          { return inputSilence.isAtRest(); }
+
     /** Convolves the block in place. Channels beyond the ones it was built for are left alone. */
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
@@ -44,10 +50,12 @@ private:
     void beginPartition (int channels) noexcept;
     void convolveChannel (int channel, float* samples, int numSamples) noexcept;
     void endPartition() noexcept;
+    void clearMemory() noexcept;
 
     const int responseLength, numChannels, numPartitions, numResponseChannels;
     std::unique_ptr<Storage> storage;
     int newestPartition = 0, positionInPartition = 0;
+    InputSilence inputSilence;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PartitionedConvolution)
 };

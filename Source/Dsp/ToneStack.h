@@ -25,6 +25,9 @@ public:
 
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 
+    /** Every filter's memory exactly 0, as a reset leaves it. */
+    bool isAtRest() const noexcept  { return bassFilters.isAtRest() && midFilters.isAtRest() && trebleFilters.isAtRest(); }
+
 private:
     FilterPair bassFilters, midFilters, trebleFilters;
     double currentSampleRate = 44100.0;

@@ -167,7 +167,7 @@ void PellmoraStandaloneWindow::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void PellmoraStandaloneWindow::timerCallback()
 {
-    if (reopenLostAudioDevice (getDeviceManager()))
+    if (reconnection.poll ((juce::int64) juce::Time::getMillisecondCounterHiRes()))
         ticksToShowReconnection = reconnectionShownTicks;
     else if (ticksToShowReconnection > 0)
         --ticksToShowReconnection;

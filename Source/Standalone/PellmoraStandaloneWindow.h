@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppWindowContent.h"
+#include "AudioDeviceReconnection.h"
 
 /** The app's window: JUCE's standalone window rebuilt around the app's own holder (input trim,
     meters) and content (the muted-input bar that unmutes, the strip, the faceplate), with an
@@ -72,6 +73,9 @@ private:
 
     int ticksToShowReconnection = 0;
     PresetInUse presetInUse;
+
+    // After the holder, so its trials have stopped before the device manager goes.
+    AudioDeviceReconnection reconnection { getDeviceManager() };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraStandaloneWindow)
 };

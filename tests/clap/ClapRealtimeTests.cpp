@@ -36,6 +36,26 @@ struct Block
     ClapAbi::AudioBuffer inputBuffer {}, outputBuffer {};
 };
 
+/** A saved state with the high-quality stage and the heavy gate: two more attributes on the XML's
+    root, behind the block's magic and length (JUCE's copyXmlToBinary: both four bytes, the
+    length little-endian and counting the closing zero byte). */
+std::vector<std::uint8_t> withHighQualityAndHeavyGate (const std::vector<std::uint8_t>& saved)
+{
+    const std::string root = "<Parameters";
+    std::string xml (saved.begin() + 8, saved.end() - 1);
+    xml.insert (xml.find (root) + root.size(), " quality=\"high\" gate=\"heavy\"");
+
+    std::vector<std::uint8_t> state (saved.begin(), saved.begin() + 4);
+    const auto length = (std::uint32_t) xml.size() + 1;
+
+    for (int shift = 0; shift < 32; shift += 8)
+        state.push_back ((std::uint8_t) (length >> shift));
+
+    state.insert (state.end(), xml.begin(), xml.end());
+    state.push_back (0);
+    return state;
+}
+
 TEST (ClapProcess, AllocatesNothingAndOpensNoFileWhileEveryParameterButTheCabinetMoves)
 {
     const ClapModule module;
@@ -80,6 +100,58 @@ TEST (ClapProcess, AllocatesNothingAndOpensNoFileWhileEveryParameterButTheCabine
 
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (fileAccesses, 0);
+}
+
+// The host's audio thread also resets the plug-in (on a transport jump), and wakes it from the
+// sleep it asked for: a sleep that comes only once the whole chain is at rest, with the
+// high-quality stage and the gate running, and a wake that starts every stage again.
+TEST (ClapProcess, AllocatesNothingWhenTheHostResetsItOrWakesItFromSleep)
+{
+    const ClapModule module;
+    ClapTestHost host (module);
+    host.flush ({ { host.getParameterId ("Cab"), 5.0 } });
+    ASSERT_TRUE (host.loadState (withHighQualityAndHeavyGate (host.saveState())));
+    ASSERT_TRUE (host.activate (48000.0, blockSize));
+
+    Block sound (2), silence (2);
+
+    for (auto& channel : silence.input)
+        std::fill (channel.begin(), channel.end(), 0.0f);
+
+    const InputEventList noEvents;
+    OutputEventList out;
+    const auto& plugin = host.getPlugin();
+    ASSERT_GT (host.getExtension<ClapAbi::PluginLatency> (ClapAbi::latencyExtensionId).get (&plugin), 0u)
+        << "the high-quality stage does not run";
+    const auto play = [&] (Block& block) { const auto process = block.describe (noEvents, out); return plugin.process (&plugin, &process); };
+
+    for (int i = 0; i < 400; ++i)
+        play (sound);
+
+    {
+        const AudioThreadProbe probe;
+        plugin.reset (&plugin);
+        EXPECT_EQ (probe.allocations(), 0) << "in reset";
+        EXPECT_EQ (probe.fileAccesses(), 0) << "in reset";
+    }
+
+    for (int i = 0; i < 40; ++i)
+        play (sound);
+
+    int silentBlocks = 0;
+
+    while (silentBlocks < 1000 && play (silence) != ClapAbi::processSleep)
+        ++silentBlocks;
+
+    ASSERT_LT (silentBlocks, 1000) << "never ready to sleep";
+
+    const AudioThreadProbe probe;
+
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ (play (sound), ClapAbi::processContinue);
+
+    EXPECT_EQ (probe.allocations(), 0) << "waking";
+    EXPECT_EQ (probe.fileAccesses(), 0) << "waking";
 }
 
 TEST (ClapProcess, ProbeSeesTheModulesOwnAllocations)

@@ -115,8 +115,9 @@ TEST_P (LoadedClapSession, IsNoChangeOfTheUsers)
     EXPECT_TRUE (host.flush().empty()) << "no gesture and no value goes back to the host";
 
     ASSERT_TRUE (host.activate (48000.0, 256));
+    // Silence through an instance that has heard nothing leaves it at rest: it may sleep.
     std::vector<float> left (256), right (256);
-    EXPECT_EQ (host.process ({ left.data(), right.data() }, { left.data(), right.data() }, 256), ClapAbi::processContinue);
+    EXPECT_EQ (host.process ({ left.data(), right.data() }, { left.data(), right.data() }, 256), ClapAbi::processSleep);
     EXPECT_TRUE (host.sentByLastProcess.empty()) << "nor with the first block";
 
     host.pumpEvents (0);

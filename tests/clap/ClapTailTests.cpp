@@ -8,13 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace
 {
 constexpr double rate = 48000.0;
-constexpr std::uint32_t blockSize = 256;
+// Not a multiple of the gate's 16-sample pieces nor of the convolution's 128-sample partitions, so
+// that silence fed to an instance at rest would move a stage that did not hold still.
+constexpr std::uint32_t blockSize = 200;
 constexpr int studioIR = 7;
+
+// Everything in the chain comes to rest within this much silence after its tail: the gate's gain
+// falls to -120 dB in 1.4 s, a compressor envelope takes about 2 s to become too small for a float.
+constexpr double longestRest = 3.0;
 
 std::vector<std::uint8_t> stateOf (const PellmoraAudioProcessor& processor)
 {
@@ -33,6 +40,24 @@ struct Session
     NoiseGateSetting gate;
 };
 
+using StereoSignal = std::vector<std::vector<float>>;
+
+/** A host's stereo blocks of one signal, each handed to play (left, right) in place; the
+    signal as it comes out. */
+template <typename PlayBlock>
+StereoSignal playInBlocks (const juce::AudioBuffer<float>& signal, PlayBlock&& play)
+{
+    StereoSignal output (2, std::vector<float> ((size_t) signal.getNumSamples()));
+
+    for (int channel = 0; channel < 2; ++channel)
+        std::copy_n (signal.getReadPointer (channel), signal.getNumSamples(), output[(size_t) channel].begin());
+
+    for (int start = 0; start + (int) blockSize <= signal.getNumSamples(); start += (int) blockSize)
+        play (output[0].data() + start, output[1].data() + start);
+
+    return output;
+}
+
 /** The processor itself, set up as the session and prepared as the CLAP's host prepares it. */
 struct Reference
 {
@@ -45,6 +70,18 @@ struct Reference
         processor.setNoiseGate (session.gate);
         processor.setRateAndBufferSizeDetails (rate, (int) blockSize);
         processor.prepareToPlay (rate, (int) blockSize);
+    }
+
+    /** Every block straight through the processor: nothing ever stops or resets it. */
+    StereoSignal play (const juce::AudioBuffer<float>& signal)
+    {
+        return playInBlocks (signal, [this] (float* left, float* right)
+        {
+            float* channels[] { left, right };
+            juce::AudioBuffer<float> block (channels, 2, (int) blockSize);
+            juce::MidiBuffer midi;
+            processor.processBlock (block, midi);
+        });
     }
 
     PellmoraAudioProcessor processor;
@@ -61,26 +98,31 @@ struct Player
     ClapTestHost& host;
     std::vector<std::int32_t> answers;
 
-    std::vector<std::vector<float>> play (const juce::AudioBuffer<float>& signal)
+    StereoSignal play (const juce::AudioBuffer<float>& signal)
     {
-        std::vector<std::vector<float>> output (2, std::vector<float> ((size_t) signal.getNumSamples()));
-
-        for (int channel = 0; channel < 2; ++channel)
-            std::copy_n (signal.getReadPointer (channel), signal.getNumSamples(), output[(size_t) channel].begin());
-
-        for (int start = 0; start + (int) blockSize <= signal.getNumSamples(); start += (int) blockSize)
+        return playInBlocks (signal, [this] (float* left, float* right)
         {
-            std::vector<float*> block { output[0].data() + start, output[1].data() + start };
-            answers.push_back (host.process (block, block, blockSize));
-        }
-
-        return output;
+            answers.push_back (host.process ({ left, right }, { left, right }, blockSize));
+        });
     }
 };
 
+float largestDifference (const StereoSignal& a, const StereoSignal& b)
+{
+    auto largest = 0.0f;
+
+    for (size_t channel = 0; channel < a.size(); ++channel)
+        for (size_t i = 0; i < a[channel].size(); ++i)
+            largest = juce::jmax (largest, std::abs (a[channel][i] - b[channel][i]));
+
+    return largest;
+}
+
+/** At least that long, in whole blocks. */
 juce::AudioBuffer<float> silence (double seconds)
 {
-    juce::AudioBuffer<float> buffer (2, (int) (seconds * rate) / (int) blockSize * (int) blockSize);
+    const auto blocks = (int) std::ceil (seconds * rate / blockSize - 1.0e-9);
+    juce::AudioBuffer<float> buffer (2, blocks * (int) blockSize);
     buffer.clear();
     return buffer;
 }
@@ -171,16 +213,63 @@ TEST_F (BesideTheClap, TheHostHearsOnItsMainThreadWhenTheTailChanges)
     EXPECT_EQ (host.tailChanges, heardBefore + 1);
 }
 
+// A cabinet chosen in the silence has its response read on the main thread and handed over by a
+// later block, which fades to it: an instance that slept before that would take it only with the
+// next phrase, fading under the notes. It keeps saying "continue" until the new response plays.
+TEST_F (BesideTheClap, ACabinetChosenInTheSilenceIsTakenBeforeTheInstanceSleeps)
+{
+    const Reference vintage ({ "", 0, AmpQuality::standard, NoiseGateSetting::off });
+    ASSERT_TRUE (vintage.processor.isImpulseResponseActive()) << "no response beside the .clap";
+
+    const ClapModule module;
+    ClapTestHost host (module);
+    host.flush ({ { host.getParameterId ("Cab"), 5.0 } });
+    ASSERT_TRUE (host.activate (rate, blockSize));
+
+    std::vector<float> left (blockSize, 0.0f), right (blockSize, 0.0f);
+    const auto playSilence = [&] (const ParameterChanges& changes = {})
+    {
+        return host.process ({ left.data(), right.data() }, { left.data(), right.data() }, blockSize, changes);
+    };
+
+    ASSERT_EQ (playSilence(), ClapAbi::processSleep) << "an instance that has heard nothing is at rest";
+    EXPECT_EQ (playSilence ({ { host.getParameterId ("Cab"), 0.0 } }), ClapAbi::processContinue);
+
+    int blocks = 0;
+
+    for (; blocks < 400 && playSilence() != ClapAbi::processSleep; ++blocks)
+        host.pumpEvents (5);
+
+    ASSERT_LT (blocks, 400) << "never ready to sleep";
+    EXPECT_GE (blocks * (int) blockSize, (int) (0.05 * rate)) << "asleep before the fade to the new response was over";
+    EXPECT_EQ (tailOf (host), (std::uint32_t) vintage.processor.getRingingTailSamples()) << "asleep before the new response played";
+}
+
 //==============================================================================
-class SleepingSession : public BesideTheClap, public ::testing::WithParamInterface<Session> {};
+/** A session, and how long past its first "sleep" the instance that stays awake goes on being fed
+    silence before the next phrase: none, a short pause, and long after everything has died away. */
+struct Sleep
+{
+    Session session;
+    double secondsPastSleep;
+};
+
+void PrintTo (const Sleep& sleep, std::ostream* out) { *out << sleep.session.name << ", " << sleep.secondsPastSleep << " s"; }
+
+class SleepingSession : public BesideTheClap, public ::testing::WithParamInterface<Sleep> {};
 
 // Two instances play a phrase and then silence. One is put to sleep as soon as it says it may
 // be (stop_processing, no more blocks), and woken when the next phrase comes (start_processing);
-// the other goes on being fed silence all that time. Both play the next phrase to the sample.
+// the other goes on being fed silence all that time, and so is the processor itself, outside any
+// CLAP, which nothing ever stops or resets. All three play the next phrase to the sample.
+// The short sleeps are the ones that show an instance saying "sleep" while something in it was
+// still settling (the gate's gain falling, the compressor's envelope, the filters' memory): a
+// wake that cleared it all then sounded different from the processor that heard the silence.
 TEST_P (SleepingSession, AnInstancePutToSleepAndWokenPlaysExactlyLikeOneThatNeverSlept)
 {
-    const Reference reference (GetParam());
-    const auto state = stateOf (reference.processor);
+    const auto& session = GetParam().session;
+    Reference straight (session);
+    const auto state = stateOf (straight.processor);
 
     const ClapModule module;
     ClapTestHost sleeper (module), stayingAwake (module);
@@ -195,8 +284,14 @@ TEST_P (SleepingSession, AnInstancePutToSleepAndWokenPlaysExactlyLikeOneThatNeve
     ASSERT_GT (tail, 0u);
 
     Player sleeping { sleeper, {} }, awake { stayingAwake, {} };
-    sleeping.play (phrase());
-    awake.play (phrase());
+    const auto playToAll = [&] (const juce::AudioBuffer<float>& signal)
+    {
+        sleeping.play (signal);
+        awake.play (signal);
+        straight.play (signal);
+    };
+
+    playToAll (phrase());
 
     for (const auto answer : sleeping.answers)
         ASSERT_EQ (answer, ClapAbi::processContinue) << "it may not sleep while it plays";
@@ -208,41 +303,67 @@ TEST_P (SleepingSession, AnInstancePutToSleepAndWokenPlaysExactlyLikeOneThatNeve
 
     const auto saysItMaySleep = [&] { return ! sleeping.answers.empty() && sleeping.answers.back() == ClapAbi::processSleep; };
 
-    while (blocksUntilSleep * blockSize < tail + (std::uint32_t) rate && ! saysItMaySleep())
+    while (blocksUntilSleep * blockSize < tail + (std::uint32_t) (longestRest * rate) && ! saysItMaySleep())
     {
-        sleeping.play (oneBlock);
-        awake.play (oneBlock);
+        playToAll (oneBlock);
         ++blocksUntilSleep;
     }
 
     ASSERT_EQ (sleeping.answers.back(), ClapAbi::processSleep) << "never ready to sleep";
     const auto silentSamples = blocksUntilSleep * blockSize;
     EXPECT_GT (silentSamples, tail) << "ready to sleep before the tail had rung out";
-    EXPECT_LT (silentSamples, tail + (std::uint32_t) (0.25 * rate)) << "long after the tail was silent";
-    std::printf ("%s: tail %u samples; ready to sleep after %zu samples of silence\n", GetParam().name, tail, silentSamples);
+    std::printf ("%s: tail %u samples; ready to sleep after %zu samples of silence (%.2f s)\n",
+                 session.name, tail, silentSamples, (double) silentSamples / rate);
 
     sleeper.stopProcessing();
 
-    // Meanwhile the other one is fed three seconds of silence, and plays nothing but silence.
-    const auto whileAsleep = awake.play (silence (3.0));
+    // Meanwhile the others are fed silence, and play nothing but silence.
+    if (GetParam().secondsPastSleep > 0.0)
+    {
+        const auto whileAsleep = awake.play (silence (GetParam().secondsPastSleep));
+        straight.play (silence (GetParam().secondsPastSleep));
 
-    for (const auto& channel : whileAsleep)
-        ASSERT_TRUE (std::all_of (channel.begin(), channel.end(), [] (float sample) { return sample == 0.0f; }))
-            << "the sleeping instance would have missed some sound";
+        for (const auto& channel : whileAsleep)
+            ASSERT_TRUE (std::all_of (channel.begin(), channel.end(), [] (float sample) { return sample == 0.0f; }))
+                << "the sleeping instance would have missed some sound";
+    }
 
     ASSERT_TRUE (sleeper.startProcessing());
     sleeping.answers.clear();
     awake.answers.clear();
     const auto woken = sleeping.play (phrase());
     const auto neverSlept = awake.play (phrase());
+    const auto neverStopped = straight.play (phrase());
 
-    EXPECT_EQ (woken, neverSlept);
+    std::printf ("largest difference from the processor that was never stopped: %g woken, %g kept awake\n",
+                 (double) largestDifference (woken, neverStopped), (double) largestDifference (neverSlept, neverStopped));
+    EXPECT_EQ (woken, neverStopped);
+    EXPECT_EQ (neverSlept, neverStopped);
     EXPECT_EQ (sleeping.answers, awake.answers);
     EXPECT_EQ (sleeping.answers.front(), ClapAbi::processContinue);
 }
 
-INSTANTIATE_TEST_SUITE_P (Sessions, SleepingSession,
-                          ::testing::Values (Session { "4x12 V30", 5, AmpQuality::standard, NoiseGateSetting::off },
-                                             Session { "Studio IR with the heavy gate", studioIR, AmpQuality::standard, NoiseGateSetting::heavy },
-                                             Session { "1x12 Vintage in high quality", 0, AmpQuality::high, NoiseGateSetting::medium }),
-                          [] (const auto& session) { return juce::String (session.param.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString(); });
+constexpr Session sessions[] {
+    { "4x12 V30", 5, AmpQuality::standard, NoiseGateSetting::off },
+    { "4x12 V30 with the heavy gate", 5, AmpQuality::standard, NoiseGateSetting::heavy },
+    { "Studio IR with the heavy gate", studioIR, AmpQuality::standard, NoiseGateSetting::heavy },
+    { "1x12 Vintage in high quality", 0, AmpQuality::high, NoiseGateSetting::medium },
+};
+
+std::vector<Sleep> everySleep()
+{
+    std::vector<Sleep> sleeps;
+
+    for (const auto& session : sessions)
+        for (const auto seconds : { 0.0, 0.02, 0.2, 3.0 })
+            sleeps.push_back ({ session, seconds });
+
+    return sleeps;
+}
+
+INSTANTIATE_TEST_SUITE_P (Sessions, SleepingSession, ::testing::ValuesIn (everySleep()),
+                          [] (const auto& sleep)
+                          {
+                              return juce::String (sleep.param.session.name).retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789").toStdString()
+                                   + "After" + std::to_string (juce::roundToInt (sleep.param.secondsPastSleep * 1000.0)) + "ms";
+                          });

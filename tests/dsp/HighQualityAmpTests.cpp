@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -107,6 +108,41 @@ TEST (HighQualityAmp, DelaysTheSoundByExactlyTheLatencyItReports)
     }
 
     EXPECT_EQ (bestLag, reported);
+}
+
+// The stage counts itself at rest (and clears what its filters hold) after this much silence: by
+// then a full-scale burst through the hardest voice must long have rung out to exact zeros, so
+// the clearing changes no sample.
+TEST (HighQualityAmp, AFullScaleBurstRingsOutLongBeforeTheStageCountsItselfAtRest)
+{
+    const juce::ScopedNoDenormals noDenormals;   // as processBlock runs it
+    HighQualityAmpStage stage;
+    stage.prepare (2, blockSize);
+    const auto settings = computeAmpVoiceSettings (AmpVoice::hiGain, 10.0f);
+
+    juce::AudioBuffer<float> audio (2, 4 * HighQualityAmpStage::silenceToRest);
+    audio.clear();
+    const auto burst = blockSize * 4;
+    juce::Random random (3);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < burst; ++i)
+            audio.setSample (channel, i, 2.0f * random.nextFloat() - 1.0f);
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+        stage.process (AmpVoice::hiGain, settings, juce::dsp::AudioBlock<float> (audio).getSubBlock ((size_t) start, blockSize));
+
+    auto lastSound = 0;
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            if (audio.getSample (channel, i) != 0.0f)
+                lastSound = juce::jmax (lastSound, i - burst + 1);
+
+    std::printf ("the high-quality stage rings for %d samples after a full-scale burst; at rest after %d\n",
+                 lastSound, HighQualityAmpStage::silenceToRest);
+    EXPECT_LT (lastSound, HighQualityAmpStage::silenceToRest / 4);
+    EXPECT_TRUE (stage.isAtRest());
 }
 
 TEST (HighQualityAmp, ReportsLatencyOnlyWhileItRuns)

@@ -16,27 +16,40 @@ constexpr double rate = 48000.0;
 constexpr int blockSize = 128;
 constexpr int studioIR = 7;   // the voicing filters: no response file needed
 
-juce::AudioBuffer<float> throughHiGain (const juce::AudioBuffer<float>& input, NoiseGateSetting gate)
+/** Hi-Gain at gain 10 through the voicing filters, prepared as a host prepares it. */
+struct HiGain
 {
-    PellmoraAudioProcessor processor;
-    setPlainValue (processor, "amp_model", 2.0f);
-    setPlainValue (processor, "gain", 10.0f);
-    setPlainValue (processor, "cab", (float) studioIR);
-    processor.setNoiseGate (gate);
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
-
-    auto output = input;
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    explicit HiGain (NoiseGateSetting gate)
     {
-        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start,
-                                        juce::jmin (blockSize, output.getNumSamples() - start));
-        processor.processBlock (block, midi);
+        setPlainValue (processor, "amp_model", 2.0f);
+        setPlainValue (processor, "gain", 10.0f);
+        setPlainValue (processor, "cab", (float) studioIR);
+        processor.setNoiseGate (gate);
+        processor.setRateAndBufferSizeDetails (rate, blockSize);
+        processor.prepareToPlay (rate, blockSize);
     }
 
-    return output;
+    juce::AudioBuffer<float> play (const juce::AudioBuffer<float>& input)
+    {
+        auto output = input;
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < output.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start,
+                                            juce::jmin (blockSize, output.getNumSamples() - start));
+            processor.processBlock (block, midi);
+        }
+
+        return output;
+    }
+
+    PellmoraAudioProcessor processor;
+};
+
+juce::AudioBuffer<float> throughHiGain (const juce::AudioBuffer<float>& input, NoiseGateSetting gate)
+{
+    return HiGain (gate).play (input);
 }
 
 class EveryGateStrength : public ::testing::TestWithParam<NoiseGateSetting> {};
@@ -130,6 +143,33 @@ TEST_P (EveryGateStrength, APluckKeepsItsTailUntilItFallsBelowTheCloseLevel)
 
     EXPECT_LE (levelThere, closeDb + NoiseGate::hysteresisDb);
     EXPECT_GE (levelThere, closeDb - 6.0f) << "the tail went on far below the close level";
+}
+
+// A note opens the gate; the gate is switched off while the strings still ring, and on again after
+// a silence. It starts closed, as after a preparation, so hiss under the close level that follows
+// is shut out at once, rather than passing through a gate that picks up the gain and level it had.
+TEST_P (EveryGateStrength, SwitchedOffAndOnAgainItStartsClosedAsAfterAPreparation)
+{
+    const auto closeDb = getNoiseGateCloseLevelDb (GetParam());
+    const auto hiss = makeHiss (2, (int) (0.03 * rate), closeDb - 6.0f);
+    juce::AudioBuffer<float> silence (2, (int) (3.0 * rate));
+    silence.clear();
+
+    const auto isSilent = [] (const juce::AudioBuffer<float>& buffer)
+    {
+        return buffer.findMinMax (0, 0, buffer.getNumSamples()) == juce::Range<float>()
+            && buffer.findMinMax (1, 0, buffer.getNumSamples()) == juce::Range<float>();
+    };
+
+    ASSERT_TRUE (isSilent (throughHiGain (hiss, GetParam()))) << "a gate from a preparation lets the hiss through";
+
+    HiGain amp (GetParam());
+    amp.play (makePluck (2, rate, 0.5, -12.0f, 20.0f));
+    amp.processor.setNoiseGate (NoiseGateSetting::off);
+    amp.play (silence);
+    amp.processor.setNoiseGate (GetParam());
+
+    EXPECT_TRUE (isSilent (amp.play (hiss))) << "the gate came back open";
 }
 
 INSTANTIATE_TEST_SUITE_P (Strengths, EveryGateStrength,

@@ -212,6 +212,34 @@ TEST (AmpQualitySwitch, AllocatesNothingAndOpensNoFileInTheBlocksThatSwitchOrRun
 }
 
 //==============================================================================
+// A host may reset the plug-in on its audio thread (a CLAP host does, on a transport jump), in
+// the middle of the sound, with every stage that has memory running.
+TEST (Reset, OnTheAudioThreadWithTheHighQualityStageAndTheGateRunningAllocatesNothing)
+{
+    const CabinetResponseFixture response (responseFileOf (5));
+    PellmoraAudioProcessor processor;
+    setPlainValue (processor, "cab", 5.0f);
+    setPlainValue (processor, "amp_model", 2.0f);
+    processor.setAmpQuality (AmpQuality::high);
+    processor.setNoiseGate (NoiseGateSetting::heavy);
+    ASSERT_TRUE (prepareWithCabinetSounding (processor, 48000.0, 256));
+
+    const auto signal = makeTestSignal (2, 256 * 8);
+    juce::AudioBuffer<float> block (2, 256);
+
+    for (int index = 0; index < 8; ++index)
+    {
+        fillFrom (block, signal, index * 256);
+        processProbed (processor, block);
+
+        const AudioThreadProbe probe;
+        processor.reset();
+        const HeapUse use { probe.allocations(), probe.releases(), probe.fileAccesses() };
+        EXPECT_TRUE (use.isNone()) << "reset after block " << index << ": " << use;
+    }
+}
+
+//==============================================================================
 // One processor, prepared again and again as a host does when the user changes the rate or the
 // buffer size: the first blocks after every preparation must already be clean.
 TEST (Preparation, FirstBlocksAfterEveryRateAndBlockSizeAllocateNothing)
