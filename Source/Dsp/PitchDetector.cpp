@@ -24,7 +24,20 @@ constexpr float clearNoteDip = 0.15f;
 // third of the period. At the whole period the input repeats many times better; a multiple
 // that repeats this much better than the first dip is the note.
 constexpr double harmonicDipRatio = 4.0;
-constexpr double harmonicDipMargin = 0.01;
+constexpr double harmonicDipMargin = 0.005;
+
+// The other way round: while a fresh pick's attack sounds over a string still ringing, the
+// coarse search may stop at two or three periods. A half or a third of that lag which repeats
+// nearly as well is the note.
+constexpr double subharmonicDipRatio = 2.0;
+constexpr double subharmonicDipMargin = 0.005;
+
+// How closely the input must repeat at the period found, as a part of its energy: a ringing
+// string repeats within 1 %, its pick's attack within 15 % at its worst.
+constexpr double clearNoteDepth = 0.2;
+
+// Two readings in a row that lie within a third of a semitone of each other hear the same note.
+constexpr double agreeingOctaves = 1.0 / 36.0;
 
 // Above 2.5 kHz nothing helps the coarse search, and what lies above the decimated Nyquist
 // frequency would fold back as false periodicity: two Butterworth sections, 24 dB an octave.
@@ -45,7 +58,8 @@ Vertex parabolaVertex (double before, double at, double after) noexcept
     if (curvature <= 0.0)
         return { 0.0, at };
 
-    const auto offset = 0.5 * (before - after) / curvature;
+    // The middle value is the lowest of the three, so the vertex lies within half a step of it.
+    const auto offset = std::clamp (0.5 * (before - after) / curvature, -0.5, 0.5);
     return { offset, at - 0.25 * (before - after) * offset };
 }
 }
@@ -125,6 +139,7 @@ void PitchDetector::reset() noexcept
     }
 
     phase = 0;
+    lastHeard = 0.0;
 }
 
 void PitchDetector::push (const float* samples, int numSamples) noexcept
@@ -150,6 +165,17 @@ void PitchDetector::push (const float* samples, int numSamples) noexcept
 //==============================================================================
 double PitchDetector::detect() noexcept
 {
+    const auto heard = findFundamental();
+
+    // One reading alone is not yet a note: a fresh pick's attack over a string still ringing can
+    // fool a single window, never two in a row.
+    const auto agrees = heard > 0.0 && lastHeard > 0.0 && std::abs (std::log2 (heard / lastHeard)) < agreeingOctaves;
+    lastHeard = heard;
+    return agrees ? heard : 0.0;
+}
+
+double PitchDetector::findFundamental() noexcept
+{
     if (inputHistory.samples.empty())
         return 0.0;
 
@@ -170,6 +196,10 @@ double PitchDetector::detect() noexcept
         return 0.0;
 
     const auto period = refinePeriod (coarsePeriod * decimation);
+
+    if (period <= 0.0)
+        return 0.0;
+
     const auto frequency = rate / period;
 
     return frequency >= lowestFrequency / semitone && frequency <= highestFrequency * semitone ? frequency : 0.0;
@@ -212,23 +242,43 @@ double PitchDetector::findCoarsePeriod() noexcept
 }
 
 // First the period itself near the coarse one (or a whole multiple of it, when the coarse
-// one was a strong harmonic's), then the lag of as many whole periods as the window holds: the
+// one was a strong harmonic's, or a half or a third, when it was several periods; 0 when the
+// input does not repeat there closely enough), then the lag of as many whole periods as the window holds: the
 // parabola's small error is then shared among all of them.
 double PitchDetector::refinePeriod (double coarsePeriod) noexcept
 {
     const auto reach = decimation + 2;
     auto dip = deepestLagNear (coarsePeriod, reach);
 
-    for (int multiple = 2; multiple <= 3 && multiple * dip.lag <= longestInputLag; ++multiple)
+    auto tookMultiple = false;
+
+    for (int multiple = 2; multiple <= 3 && multiple * dip.lag <= longestInputLag && ! tookMultiple; ++multiple)
     {
         const auto longer = deepestLagNear (multiple * dip.lag, reach);
+        tookMultiple = longer.depth * harmonicDipRatio < dip.depth && longer.depth + harmonicDipMargin < dip.depth;
 
-        if (longer.depth * harmonicDipRatio < dip.depth && longer.depth + harmonicDipMargin < dip.depth)
-        {
+        if (tookMultiple)
             dip = longer;
+    }
+
+    // Also after a multiple: two thirds of the period (a strong third harmonic's two periods)
+    // taken three times is two periods, which gives way to one here.
+    for (int part = 2; part <= 3 && dip.lag / part >= shortestLag * decimation; ++part)
+    {
+        const auto shorter = deepestLagNear (dip.lag / part, reach);
+
+        if (shorter.depth < dip.depth * subharmonicDipRatio + subharmonicDipMargin)
+        {
+            dip = shorter;
             break;
         }
     }
+
+    // The coarse search sees a copy without the upper harmonics; at the input's own rate a lag
+    // that is not the note's period (a smooth pick burst that looks alike a little way on) does
+    // not repeat.
+    if (dip.depth > clearNoteDepth)
+        return 0.0;
 
     const auto periods = (int) std::floor (longestInputLag / dip.lag);
 
@@ -273,7 +323,8 @@ PitchDetector::Dip PitchDetector::deepestLagNear (double lag, int reach) const n
             deepestDifference = depth;
         }
 
-    if (deepest <= 1 || deepest >= longest)
+    // At the edge of the search the difference only slopes: there is no dip to fit.
+    if (deepest == first || deepest == last)
         return { (double) deepest, deepestDifference };
 
     const auto vertex = parabolaVertex (differenceAt (deepest - 1), deepestDifference, differenceAt (deepest + 1));

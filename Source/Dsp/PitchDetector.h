@@ -17,7 +17,8 @@
       (so a small error of the lag is divided among them), with a parabola through the deepest
       lag.
     Nothing is found for a window whose peak stays below -60 dBFS, or whose signal does not
-    repeat closely enough (noise, a chord's clash, the pick's scrape).
+    repeat closely enough (noise, a chord's clash, the pick's scrape); and a note shows only
+    once two readings in a row agree on it.
 
     prepare() allocates; push() and detect() do not. Neither is meant for the audio thread:
     detect() costs about a millisecond at 192 kHz, much less at 48 kHz. */
@@ -43,7 +44,9 @@ public:
     /** The newest input, mono. */
     void push (const float* samples, int numSamples) noexcept;
 
-    /** The fundamental of the newest window in Hz, or 0 when it holds no clear note. */
+    /** The fundamental of the newest window in Hz, or 0 when it holds no clear note or the
+        reading before did not hear the same note (call it at the pace of the display, about
+        25 times a second). */
     double detect() noexcept;
 
 private:
@@ -70,6 +73,7 @@ private:
         double lag, depth;
     };
 
+    double findFundamental() noexcept;
     double findCoarsePeriod() noexcept;
     double refinePeriod (double coarsePeriod) noexcept;
     Dip deepestLagNear (double lag, int reach) const noexcept;
@@ -89,4 +93,6 @@ private:
     int inputWindow = 1, longestInputLag = 1;
     History inputHistory;
     std::vector<float> inputWindowSamples;
+
+    double lastHeard = 0.0;
 };

@@ -5,6 +5,7 @@
 #include "Dsp/MusicalNote.h"
 #include "Dsp/PitchDetector.h"
 #include "PluckedString.h"
+#include "WavFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 constexpr double readingInterval = 0.04;   // the tuner reads 25 times a second
+
+// Along the string from the bridge: the demo's neck pickup, and a bridge pickup so near the
+// string's end that the fundamental comes out weaker than its harmonics.
+constexpr double neckPickup = 0.21, bridgePickup = 0.04;
 
 double centsBetween (double frequency, double reference)
 {
@@ -65,14 +70,14 @@ struct Reading
 };
 
 /** Pushes the signal in blocks of blockSize, each cut where a reading is due, and reads the
-    detector every readingInterval: at the same samples whatever the block size. */
-std::vector<Reading> readThrough (const std::vector<float>& signal, double rate, int blockSize)
+    detector every interval: at the same samples whatever the block size. */
+std::vector<Reading> readThrough (const std::vector<float>& signal, double rate, int blockSize, double interval = readingInterval)
 {
     PitchDetector detector;
     detector.prepare (rate);
 
     std::vector<Reading> readings;
-    const auto samplesPerReading = (size_t) std::lround (rate * readingInterval);
+    const auto samplesPerReading = (size_t) std::lround (rate * interval);
     size_t pushed = 0;
 
     while (pushed < signal.size())
@@ -247,14 +252,11 @@ TEST_P (EveryString, ReadsThePluckedNoteWithinTwoCentsWhileItSoundsAndNeverAnoth
     EXPECT_LE (highestHeld - lowestHeld, 1.0) << "the readout jitters on the held note";
 }
 
-constexpr double neckPickup = 0.21, bridgePickup = 0.04;
-
 std::vector<StringCase> everyStringWithBothPickups()
 {
     std::vector<StringCase> strings;
 
-    // A bridge pickup sits so near the string's end that the fundamental comes out weak; at the
-    // 24th fret no harmonic is left above it to be stronger.
+    // At the 24th fret no harmonic is left above the fundamental to be stronger.
     for (const auto& note : pluckCases)
         for (const auto pickup : { neckPickup, bridgePickup })
             if (pickup == neckPickup || note.midiNote < 88)
@@ -273,6 +275,76 @@ INSTANTIATE_TEST_SUITE_P (Strings, EveryString, ::testing::ValuesIn (everyString
                               return std::string (testCase.param.note.name) + (testCase.param.pickupPosition < 0.1 ? "Bridge" : "Neck")
                                    + std::to_string ((int) testCase.param.rate);
                           });
+
+// The demo's lick plucks B3 on the open B string at 10.625 s while the G string's B3 (fourth
+// fret) still rings: the fresh pick's attack over the ringing string must never read as the
+// octave or the twelfth below, which the coarse search alone finds there.
+TEST (PitchDetector, ReadsTheDemosBPluckedOverTheBStillRinging)
+{
+    const auto demo = readWav (juce::File (PELLMORA_SOURCE_FOLDER).getChildFile ("demo/clean-guitar-di.wav"));
+    ASSERT_EQ (demo.sampleRate, 48000.0);
+
+    const auto* samples = demo.samples.getReadPointer (0);
+    const std::vector<float> lick (samples + 480000, samples + 527000);   // 10.0 to 10.98 s
+    const auto b3 = getPluckFrequency (59);
+    int heard = 0;
+
+    for (const auto& reading : readThrough (lick, demo.sampleRate, 480))
+    {
+        if (reading.seconds < 0.65 || reading.frequency <= 0.0)
+            continue;
+
+        ++heard;
+        EXPECT_LT (std::abs (centsBetween (reading.frequency, b3)), 50.0) << 10.0 + reading.seconds << " s: " << reading.frequency << " Hz";
+    }
+
+    EXPECT_GE (heard, 4) << "the B hardly shows";
+}
+
+// Strings whose attack, or whose tail, fooled one step of the detector or another when 61
+// notes with 12 seeds each were plucked once and again over themselves, read every 10 ms. Each
+// row names the step that keeps it right (and the test fails with that step taken out).
+struct TrickyString
+{
+    const char* keptRightBy;
+    int midiNote;
+    std::uint64_t seed;
+    bool pluckedAgain;
+};
+
+TEST (PitchDetector, ShowsNoOtherNoteForTheStringsThatFooledItOnce)
+{
+    constexpr double rate = 48000.0;
+
+    const TrickyString tricky[] {
+        { "two readings in a row agree", 72, 7, true },
+        { "the input repeats closely at the period", 84, 2, false },
+        { "the input repeats closely at the period", 72, 2, true },
+        { "a half of a multiple that repeats as well", 62, 12, false },
+        { "a multiple that repeats far better", 72, 7, false },
+    };
+
+    for (const auto& string : tricky)
+    {
+        std::vector<double> mix ((size_t) (rate * 1.2), 0.0);
+        NoiseSource noise (string.seed * 77 + (std::uint64_t) string.midiNote);
+        renderPluck ({ 0.0, 3, string.midiNote, 0.8, 1.0e6, string.seed % 2 == 1 ? neckPickup : bridgePickup }, rate, noise, mix);
+
+        if (string.pluckedAgain)
+            renderPluck ({ 0.3125, 4, string.midiNote, 0.7 }, rate, noise, mix);
+
+        const auto tuned = getPluckFrequency (string.midiNote);
+
+        for (const auto& reading : readThrough ({ mix.begin(), mix.end() }, rate, 480, 0.01))
+        {
+            if (reading.frequency > 0.0)
+            {
+                EXPECT_LT (std::abs (centsBetween (reading.frequency, tuned)), 50.0)
+                    << string.keptRightBy << ": MIDI note " << string.midiNote << " at " << reading.seconds << " s: " << reading.frequency << " Hz";
+            }
+        }
+    }
+}
 
 //==============================================================================
 struct QuietCase
