@@ -247,14 +247,18 @@ double PitchDetector::findCoarsePeriod() noexcept
 // parabola's small error is then shared among all of them.
 double PitchDetector::refinePeriod (double coarsePeriod) noexcept
 {
-    const auto reach = decimation + 2;
-    auto dip = deepestLagNear (coarsePeriod, reach);
+    // The coarse period is good to a decimated sample, and so is a multiple of a harmonic's (the
+    // harmonic's dip need not lie at a whole part of the note's period). Once a dip is the
+    // note's own, it is good to a small part of a sample, and so are its parts.
+    const auto coarseReach = decimation + 2;
+    auto dip = deepestLagNear (coarsePeriod, coarseReach);
+    constexpr int refinedReach = 2;
 
     auto tookMultiple = false;
 
     for (int multiple = 2; multiple <= 3 && multiple * dip.lag <= longestInputLag && ! tookMultiple; ++multiple)
     {
-        const auto longer = deepestLagNear (multiple * dip.lag, reach);
+        const auto longer = deepestLagNear (multiple * dip.lag, coarseReach);
         tookMultiple = longer.depth * harmonicDipRatio < dip.depth && longer.depth + harmonicDipMargin < dip.depth;
 
         if (tookMultiple)
@@ -265,7 +269,7 @@ double PitchDetector::refinePeriod (double coarsePeriod) noexcept
     // taken three times is two periods, which gives way to one here.
     for (int part = 2; part <= 3 && dip.lag / part >= shortestLag * decimation; ++part)
     {
-        const auto shorter = deepestLagNear (dip.lag / part, reach);
+        const auto shorter = deepestLagNear (dip.lag / part, refinedReach);
 
         if (shorter.depth < dip.depth * subharmonicDipRatio + subharmonicDipMargin)
         {

@@ -21,7 +21,7 @@
     once two readings in a row agree on it.
 
     prepare() allocates; push() and detect() do not. Neither is meant for the audio thread:
-    detect() costs about a millisecond at 192 kHz, much less at 48 kHz. */
+    detect() costs about 0.2 ms at 48 kHz and 1 ms at 192 kHz on a 2.6 GHz core. */
 class PitchDetector final
 {
 public:
