@@ -3,6 +3,7 @@
 #include "Dsp/MusicalNote.h"
 #include "Dsp/PitchDetector.h"
 #include "FileRenderer.h"
+#include "Tuner/Tuner.h"
 
 #include <cmath>
 
@@ -35,28 +36,44 @@ juce::Result printTunerReadout (const juce::File& input, int referenceHz, std::o
     detector.prepare (reader->sampleRate);
 
     const auto channels = (int) reader->numChannels;
-    const auto lines = (juce::int64) std::floor ((double) reader->lengthInSamples / reader->sampleRate / secondsPerLine + 1.0e-9);
-    juce::AudioBuffer<float> piece (channels, (int) std::ceil (reader->sampleRate * secondsPerLine) + 1);
-    juce::int64 read = 0;
+    const auto rate = reader->sampleRate;
+    const auto lines = (juce::int64) std::floor ((double) reader->lengthInSamples / rate / secondsPerLine + 1.0e-9);
+    const auto sampleAt = [rate] (double seconds) { return (juce::int64) std::llround (seconds * rate); };
+
+    // The detector is read at the tuner's own pace in between, since it shows a note once two
+    // readings in a row agree on it.
+    const auto readingSamples = rate / Tuner::readingsPerSecond;
+    juce::AudioBuffer<float> piece (channels, (int) std::ceil (readingSamples) + 1);
+    juce::int64 read = 0, nextReading = 1;
 
     for (juce::int64 line = 1; line <= lines; ++line)
     {
-        const auto seconds = (double) line * secondsPerLine;
-        const auto end = juce::jmin (reader->lengthInSamples, (juce::int64) std::llround (seconds * reader->sampleRate));
-        const auto count = (int) (end - read);
+        const auto lineEnd = sampleAt ((double) line * secondsPerLine);
+        auto heard = 0.0;
 
-        if (! reader->read (&piece, 0, count, read, true, channels > 1))
-            return juce::Result::fail ("cannot read \"" + input.getFullPathName() + "\" to its end");
-
-        if (channels > 1)
+        while (read < lineEnd)
         {
-            piece.addFrom (0, 0, piece, 1, 0, count);
-            piece.applyGain (0, 0, count, 0.5f);
+            const auto end = juce::jmin (lineEnd, (juce::int64) std::llround ((double) nextReading * readingSamples));
+            const auto count = (int) (end - read);
+
+            if (! reader->read (&piece, 0, count, read, true, channels > 1))
+                return juce::Result::fail ("cannot read \"" + input.getFullPathName() + "\" to its end");
+
+            if (channels > 1)
+            {
+                piece.addFrom (0, 0, piece, 1, 0, count);
+                piece.applyGain (0, 0, count, 0.5f);
+            }
+
+            detector.push (piece.getReadPointer (0), count);
+            read = end;
+            heard = detector.detect();
+
+            if (end == (juce::int64) std::llround ((double) nextReading * readingSamples))
+                ++nextReading;
         }
 
-        detector.push (piece.getReadPointer (0), count);
-        read = end;
-        out << formatTunerLine (seconds, detector.detect(), referenceHz) << "\n";
+        out << formatTunerLine ((double) line * secondsPerLine, heard, referenceHz) << "\n";
     }
 
     return juce::Result::ok();
