@@ -80,10 +80,13 @@ void TunerPanel::showReference()
     raiseReference.setEnabled (referenceHz < highestTunerReferenceHz);
 }
 
-// The display keeps the tuner open while it is visible itself, so it hides with the panel.
+// The display keeps the tuner open while it is visible itself, so it hides with the panel. The
+// settings may have changed while it was hidden (a state the host restored).
 void TunerPanel::visibilityChanged()
 {
     display.setVisible (isVisible());
+    muteButton.setToggleState (processor.getTuner().mutesWhileOpen(), juce::dontSendNotification);
+    showReference();
 }
 
 //==============================================================================

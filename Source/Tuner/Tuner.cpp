@@ -82,6 +82,8 @@ void Tuner::close()
 
     if (--openDisplays == 0)
     {
+        signalThreadShouldExit();
+        notify();   // out of its wait at once
         stopThread (2000);
         frequency = 0.0;
     }

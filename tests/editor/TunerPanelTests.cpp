@@ -181,3 +181,22 @@ TEST_F (EditorTest, TheReferenceStopsAt415And466)
     EXPECT_FALSE (panel->getRaiseReferenceButton().isEnabled());
     EXPECT_TRUE (panel->getLowerReferenceButton().isEnabled());
 }
+
+TEST_F (EditorTest, TheTunerPanelShowsTheSettingsOfAStateRestoredWhileItWasClosed)
+{
+    chooseTuner (processor, access);
+    chooseTuner (processor, access);
+    auto* panel = access.tunerPanel();
+    ASSERT_NE (panel, nullptr);
+
+    PellmoraAudioProcessor other;
+    other.setTunerReference (432);
+    other.setTunerMutes (false);
+    juce::MemoryBlock state;
+    other.getStateInformation (state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+
+    chooseTuner (processor, access);
+    EXPECT_EQ (panel->getReferenceText(), "A4 = 432 Hz");
+    EXPECT_FALSE (panel->getMuteButton().getToggleState());
+}
