@@ -125,6 +125,7 @@ TEST_F (EditorTest, TheTunerShowsTheNoteTheProcessorHearsWithItsMuteTickedByDefa
     juce::AudioBuffer<float> block (2, 480);
     juce::MidiBuffer midi;
     int64_t sample = 0;
+    float level = 0.25f;
 
     const auto feed = [&] (int blocks)
     {
@@ -132,7 +133,7 @@ TEST_F (EditorTest, TheTunerShowsTheNoteTheProcessorHearsWithItsMuteTickedByDefa
         {
             for (int n = 0; n < block.getNumSamples(); ++n, ++sample)
                 for (int channel = 0; channel < 2; ++channel)
-                    block.setSample (channel, n, 0.25f * (float) std::sin (2.0 * pi * frequency * (double) sample / sampleRate));
+                    block.setSample (channel, n, level * (float) std::sin (2.0 * pi * frequency * (double) sample / sampleRate));
 
             processor.processBlock (block, midi);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
@@ -160,6 +161,11 @@ TEST_F (EditorTest, TheTunerShowsTheNoteTheProcessorHearsWithItsMuteTickedByDefa
 
     feed (1);
     EXPECT_GT (block.getMagnitude (0, block.getNumSamples()), 0.0f) << "still muted with the mute unticked";
+
+    // The string stops: after a moment the display shows no note.
+    level = 0.0f;
+    feed (60);
+    EXPECT_EQ (panel->getDisplay().getNoteText(), "");
 }
 
 TEST_F (EditorTest, TheReferenceStopsAt415And466)
