@@ -1,7 +1,6 @@
 #include "PluginEditor.h"
 
 #include "Editor/FaceplateControls.h"
-#include "Editor/FaceplateMenu.h"
 #include "Editor/FaceplatePictures.h"
 #include "Editor/LookAndFeelMarks.h"
 #include "Editor/Palette.h"
@@ -196,7 +195,37 @@ void PellmoraAudioProcessorEditor::listenToParameters()
 void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showFaceplateMenu (*this, audioProcessor, responsesMenu, event.getScreenPosition());
+        showFaceplateMenu (*this, audioProcessor, responsesMenu, getTunerMenuItem(), event.getScreenPosition());
+}
+
+TunerMenuItem PellmoraAudioProcessorEditor::getTunerMenuItem()
+{
+    const auto tunerIsShowing = tunerPanel != nullptr && tunerPanel->isVisible();
+
+    return { tunerIsShowing, [editor = SafePointer (this), tunerIsShowing]
+    {
+        if (editor != nullptr)
+            editor->showTuner (! tunerIsShowing);
+    } };
+}
+
+// Hiding the panel hides its display, which closes the tuner: the sound comes back at the next block.
+void PellmoraAudioProcessorEditor::showTuner (bool shouldShow)
+{
+    if (shouldShow && tunerPanel == nullptr)
+    {
+        tunerPanel = std::make_unique<TunerPanel> (audioProcessor, [this] { showTuner (false); });
+        tunerPanel->setBounds (getLocalBounds());
+        addChildComponent (*tunerPanel);
+    }
+
+    if (tunerPanel != nullptr)
+    {
+        tunerPanel->setVisible (shouldShow);
+
+        if (shouldShow)
+            tunerPanel->toFront (false);
+    }
 }
 
 //==============================================================================
@@ -321,6 +350,9 @@ void PellmoraAudioProcessorEditor::resized()
 
     const auto sx = (float) getWidth() / backgroundSize.width;
     const auto sy = (float) getHeight() / backgroundSize.height;
+
+    if (tunerPanel != nullptr)
+        tunerPanel->setBounds (getLocalBounds());
 
     const std::array<juce::Component*, controlPlaces.size()> controls {
         &ampCleanButton, &ampFullButton, &ampHiGainButton, &bassSlider, &midSlider,

@@ -2,9 +2,11 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
+#include "Editor/FaceplateMenu.h"
 #include "Editor/FaceplateNotice.h"
 #include "Editor/NoiseGateMark.h"
 #include "Editor/ResponsesMenu.h"
+#include "Editor/TunerPanel.h"
 
 #include <array>
 #include <memory>
@@ -16,6 +18,9 @@
     Every position is given in pixels of the faceplate picture and scaled to the window, which
     keeps the picture's proportions. All settings live in the processor's parameters; the editor
     only shows and changes them.
+
+    "Tuner" in the faceplate menu lays the tuner's panel over the whole faceplate (TunerPanel.h)
+    until its "Close" button or the menu takes it away again.
 
     A WAV, AIFF, FLAC or Ogg Vorbis file dropped anywhere on the window becomes the chosen cabinet's response (see
     OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's.
@@ -36,6 +41,9 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    /** Lays the tuner's panel over the faceplate, or takes it away, as the menu's "Tuner" does. */
+    void showTuner (bool shouldShow);
 
     //==============================================================================
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -98,6 +106,7 @@ private:
     void listenToParameters();
 
     void setAmpModel (int ampIndex);
+    TunerMenuItem getTunerMenuItem();
     void paintHighlights (juce::Graphics& g);
     void updateCabinetMarks();
     void updateResizeConstraints();
@@ -139,6 +148,9 @@ private:
     std::array<juce::Rectangle<float>, 3> ampHitAreas;
 
     RepaintFromOtherThreads repaintFromOtherThreads { *this };
+
+    // Made the first time it is shown, then only hidden and shown: its own Close button hides it.
+    std::unique_ptr<TunerPanel> tunerPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessorEditor)
 };

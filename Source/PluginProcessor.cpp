@@ -6,6 +6,7 @@
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
 #include "StateText.h"
+#include "Tuner/TunerSettings.h"
 
 #include <cmath>
 
@@ -75,6 +76,8 @@ void PellmoraAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
                    highQualityStageIsWanted());
     highQualityStageLatency = chain.getHighQualityLatency();
     noiseGate.prepare (sampleRate);
+    tuner.prepare (sampleRate, samplesPerBlock);
+    tunerFadeSamples = juce::jmax (1, juce::roundToInt (sampleRate * 0.003));
     reportAmpStageLatency();
 
     const auto cabIndex = (int) parameterValues.cab.load();
@@ -178,6 +181,15 @@ void PellmoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
+    // The tuner hears the guitar as it comes in, bypassed or not.
+    tuner.capture (buffer, getTotalNumInputChannels());
+
+    playThroughChain (buffer);
+    muteWhileTuning (buffer);
+}
+
+void PellmoraAudioProcessor::playThroughChain (juce::AudioBuffer<float>& buffer)
+{
     takeWaitingImpulseResponse();
 
     if (parameterValues.bypass.load() > 0.5f)
@@ -251,6 +263,55 @@ bool PellmoraAudioProcessor::isAtRest() const noexcept
 void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)
 {
     noiseGateSetting = newSetting;
+    noteNonParameterChange();
+}
+
+// The chain keeps playing under the mute, so that the sound comes back as it would be now;
+// the block that mutes or lets it through fades over 3 ms, so neither clicks. With the tuner
+// closed this touches nothing.
+void PellmoraAudioProcessor::muteWhileTuning (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto muting = tuner.isMuting();
+
+    if (! muting && ! mutedForTuner)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    if (muting == mutedForTuner)
+    {
+        buffer.clear();
+        return;
+    }
+
+    const auto fade = juce::jmin (numSamples, tunerFadeSamples);
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        buffer.applyGainRamp (channel, 0, fade, muting ? 1.0f : 0.0f, muting ? 0.0f : 1.0f);
+
+        if (muting)
+            buffer.clear (channel, fade, numSamples - fade);
+    }
+
+    mutedForTuner = muting;
+}
+
+void PellmoraAudioProcessor::setTunerReference (int referenceHz)
+{
+    tuner.setReferenceHz (referenceHz);
+    noteNonParameterChange();
+}
+
+void PellmoraAudioProcessor::setTunerMutes (bool shouldMute)
+{
+    tuner.setMutesWhileOpen (shouldMute);
+    noteNonParameterChange();
+}
+
+// Not a parameter, so the host learns from this that the session has something to save.
+void PellmoraAudioProcessor::noteNonParameterChange()
+{
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
 }
 
@@ -281,9 +342,7 @@ void PellmoraAudioProcessor::setAmpQuality (AmpQuality newQuality)
 {
     ampQuality = newQuality;
     reportAmpStageLatency();
-
-    // Not a parameter, so the host learns from this that the session has something to save.
-    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    noteNonParameterChange();
 }
 
 //==============================================================================
@@ -301,6 +360,12 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const auto gate = noiseGateSetting.load(); gate != NoiseGateSetting::off)
         state.setProperty (noiseGateProperty, noiseGateToPropertyText (gate), nullptr);
 
+    if (const auto reference = tuner.getReferenceHz(); reference != defaultTunerReferenceHz)
+        state.setProperty (tunerReferenceProperty, tunerReferenceToPropertyText (reference), nullptr);
+
+    if (const auto mutes = tuner.mutesWhileOpen(); mutes != defaultTunerMutes)
+        state.setProperty (tunerMuteProperty, tunerMuteToPropertyText (mutes), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -314,6 +379,10 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
         restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
         noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
         restored.removeProperty (noiseGateProperty, nullptr);
+        tuner.setReferenceHz (tunerReferenceFromPropertyText (restored.getProperty (tunerReferenceProperty).toString()));
+        restored.removeProperty (tunerReferenceProperty, nullptr);
+        tuner.setMutesWhileOpen (tunerMuteFromPropertyText (restored.getProperty (tunerMuteProperty).toString()));
+        restored.removeProperty (tunerMuteProperty, nullptr);
         makeRestoredParametersSafe (restored, apvts);
         apvts.replaceState (restored);
     }

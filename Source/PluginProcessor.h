@@ -10,6 +10,7 @@
 #include "NoiseGateSetting.h"
 #include "Responses/CabinetResponseLoader.h"
 #include "RingingTail.h"
+#include "Tuner/Tuner.h"
 
 #include <array>
 #include <atomic>
@@ -86,6 +87,14 @@ public:
     NoiseGateSetting getNoiseGate() const noexcept  { return noiseGateSetting.load(); }
     void setNoiseGate (NoiseGateSetting newSetting);
 
+    /** The chromatic tuner; its displays open it (see Tuner.h). While it is open and set to
+        mute, the plug-in is silent; closing it lets the sound through at the next block. */
+    Tuner& getTuner() noexcept                      { return tuner; }
+
+    /** The tuner's settings, saved with the state; set them from the message thread. */
+    void setTunerReference (int referenceHz);
+    void setTunerMutes (bool shouldMute);
+
     //==============================================================================
     void handleAsyncUpdate() override;
 
@@ -126,7 +135,10 @@ private:
     void loadCabinetForPreparation (int cabIndex);
     void setUpCabinetForOfflineRender (int cabIndex);
 
+    void playThroughChain (juce::AudioBuffer<float>& buffer);
     void gateInput (juce::AudioBuffer<float>& buffer) noexcept;
+    void muteWhileTuning (juce::AudioBuffer<float>& buffer) noexcept;
+    void noteNonParameterChange();
     void publishRingingTail() noexcept;
 
     bool highQualityStageIsWanted() const noexcept;
@@ -155,6 +167,10 @@ private:
     std::atomic<int> reportedLatency { 0 };           // what the host was last told
 
     bool lastBlockWasOffline = false;
+
+    Tuner tuner;
+    bool mutedForTuner = false;   // what the last block did
+    int tunerFadeSamples = 1;
 
     std::atomic<int> lastCabIndex { -1 };
     CabinetResponseLoader cabinetResponses { chain.getConvolution() };

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -237,6 +238,58 @@ BENCHMARK (processBlockHighQuality)->Apply ([] (benchmark::internal::Benchmark* 
 
     benchmark->Args ({ 2, cabinetWithResponse, 128, 128, 1 });
     benchmark->ArgNames (hostArgNames);
+});
+
+/** The same with the tuner closed (argument 6 = 0), open and muting (1) or open and sounding
+    (2). Its thread empties the FIFO every 40 ms, and blocks back to back would fill the FIFO in
+    a millisecond, after which a block would copy nothing; so every 64 blocks (less than the
+    FIFO holds) the timing pauses 45 ms while the thread catches up. The closed rows pause
+    alike, so the rows differ only by the tuner's own work on the audio thread. */
+void processBlockWithTuner (benchmark::State& state)
+{
+    HostedProcessor hosted (state, HostSetting (state));
+    const auto tunerState = state.range (5);
+    auto& tuner = hosted.processor.getTuner();
+
+    if (tunerState != 0)
+    {
+        hosted.processor.setTunerMutes (tunerState == 1);
+        tuner.open();
+    }
+
+    int blocksSinceRest = 0;
+
+    for (auto _ : state)
+    {
+        if (++blocksSinceRest == 64)
+        {
+            state.PauseTiming();
+            std::this_thread::sleep_for (std::chrono::milliseconds (45));
+            blocksSinceRest = 0;
+            state.ResumeTiming();
+        }
+
+        hosted.processNextBlock();
+    }
+
+    if (tunerState != 0)
+        tuner.close();
+}
+
+BENCHMARK (processBlockWithTuner)->Apply ([] (benchmark::internal::Benchmark* benchmark)
+{
+    for (int tunerState = 0; tunerState < 3; ++tunerState)
+    {
+        for (const auto& [voice, cab] : defaultAndHeaviest)
+            benchmark->Args ({ voice, cab, 128, 128, numChannels, tunerState });
+
+        benchmark->Args ({ 0, 1, 128, 128, 1, tunerState });
+        benchmark->Args ({ 0, 1, 1024, 1024, numChannels, tunerState });
+    }
+
+    auto names = hostArgNames;
+    names.push_back ("tuner");
+    benchmark->ArgNames (names);
 });
 
 BENCHMARK (processBlockColdCache)

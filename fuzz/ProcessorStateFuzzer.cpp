@@ -1,7 +1,8 @@
 // Any bytes handed to the processor's setStateInformation, in process: afterwards every parameter
-// is inside its range and the next block of audio is finite.
+// is inside its range, the tuner's A4 within 415 to 466 Hz, and the next block of audio is finite.
 #include "FuzzCheck.h"
 #include "PluginProcessor.h"
+#include "Tuner/TunerSettings.h"
 
 #include <cmath>
 #include <cstdint>
@@ -74,6 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     session->processor.setStateInformation (data, (int) size);
     requireParametersInRange (session->processor);
+
+    const auto referenceHz = session->processor.getTuner().getReferenceHz();
+    requireThat (referenceHz >= lowestTunerReferenceHz && referenceHz <= highestTunerReferenceHz, "the tuner's A4 left 415 to 466 Hz");
     requireFiniteBlock (*session);
     return 0;
 }

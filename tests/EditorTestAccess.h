@@ -11,7 +11,8 @@
 
 // The editor's private parts that no public door reaches: the decoded pictures (the embedded
 // ones always decode, so their failure can only be staged here), the amp areas kept in
-// faceplate pixels, and the responses menu and notice whose words the tests read.
+// faceplate pixels, the responses menu and notice whose words the tests read, and the tuner's
+// menu item and panel.
 struct PellmoraAudioProcessorEditorTestAccess
 {
     PellmoraAudioProcessorEditor& editor;
@@ -23,6 +24,8 @@ struct PellmoraAudioProcessorEditorTestAccess
     const juce::String& noticeText()        { return editor.notice.getText(); }
     void hideNotice()                       { editor.notice.hide(); }
     void showNotice (const juce::String& text) { editor.notice.show (text); }
+    TunerMenuItem tunerMenuItem()           { return editor.getTunerMenuItem(); }
+    TunerPanel* tunerPanel()                { return editor.tunerPanel.get(); }
 
     // What the constructor does once it has decoded a faceplate picture.
     void adoptFaceplate (const juce::Image& faceplate)

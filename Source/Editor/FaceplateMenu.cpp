@@ -3,9 +3,17 @@
 #include "AmpQualityMenu.h"
 #include "NoiseGateMenu.h"
 
-juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses)
+juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner)
 {
     juce::PopupMenu menu;
+
+    // Clear of the settings' items below.
+    juce::PopupMenu::Item tunerItem ("Tuner");
+    tunerItem.setID (1200);
+    tunerItem.setTicked (tuner.isShowing);
+    tunerItem.setAction (tuner.toggle);
+    menu.addItem (std::move (tunerItem));
+
     menu.addSectionHeader ("Amp quality");
     addAmpQualityItems (menu, processor);
     menu.addSectionHeader ("Noise gate");
@@ -17,9 +25,9 @@ juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, Responses
 }
 
 void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
-                        juce::Point<int> screenPosition)
+                        const TunerMenuItem& tuner, juce::Point<int> screenPosition)
 {
-    auto menu = buildFaceplateMenu (processor, responses);
+    auto menu = buildFaceplateMenu (processor, responses, tuner);
     menu.setLookAndFeel (&faceplate.getLookAndFeel());
     // Opened inside the plug-in's window rather than as a window of its own, which some Linux
     // hosts would stack behind theirs; its rows fit in the smallest faceplate. As the window's

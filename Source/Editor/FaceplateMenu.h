@@ -5,10 +5,20 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The menu a right click on the faceplate's background opens: settings that have no control
-    of their own on the pedal, and the player's own cabinet responses. */
-juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses);
+#include <functional>
+
+/** The menu's first item, "Tuner": ticked while the window shows its tuner; choosing it shows
+    or hides the tuner. */
+struct TunerMenuItem
+{
+    bool isShowing = false;
+    std::function<void()> toggle;
+};
+
+/** The menu a right click on the faceplate's background opens: the tuner, settings that have
+    no control of their own on the pedal, and the player's own cabinet responses. */
+juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner);
 
 /** Opens the menu at the point where the faceplate was clicked, drawn in the faceplate's own menu colours. */
 void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
-                        juce::Point<int> screenPosition);
+                        const TunerMenuItem& tuner, juce::Point<int> screenPosition);

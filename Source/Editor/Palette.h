@@ -25,6 +25,11 @@ inline const juce::Colour boxBackground { 0xFF222932 };
 inline const juce::Colour boxOutline { 0x46F0F0F0 };
 inline const juce::Colour boxText { 0xFFEBF1F7 };
 
+// The tuner: its panel over the faceplate, the face of its display, and a string in tune.
+inline const juce::Colour tunerPanel { 0xF214181D };
+inline const juce::Colour tunerFace { 0xFF0C0F12 };
+inline const juce::Colour tunerInTune { 0xFF6FD86B };
+
 // The plate drawn when no faceplate picture could be loaded.
 inline const juce::Colour plateTopLeft { 0xFF42576F };
 inline const juce::Colour plateBottomRight { 0xFF223243 };

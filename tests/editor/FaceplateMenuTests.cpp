@@ -1,4 +1,5 @@
-// The right-click menu on the faceplate's background: where the amp quality and the noise gate are chosen.
+// The right-click menu on the faceplate's background: where the tuner opens and the amp quality and
+// the noise gate are chosen.
 
 #include "EditorTestAccess.h"
 #include "Editor/FaceplateMenu.h"
@@ -47,8 +48,8 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
     ResponsesMenu responses { processor };
 
     using Items = std::vector<std::pair<juce::String, bool>>;
-    EXPECT_EQ (choosableItems (buildFaceplateMenu (processor, responses)),
-               (Items { { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true },
+    EXPECT_EQ (choosableItems (buildFaceplateMenu (processor, responses, access.tunerMenuItem())),
+               (Items { { "Tuner", false }, { "Standard", false }, { "High quality", false }, { "High quality for offline renders", true },
                         { "Off", true }, { "Light", false }, { "Medium", false }, { "Heavy", false },
                         { "Use your own response for 2x12 Blue" + juce::String::fromUTF8 ("\u2026"), false },
                         { "Open responses folder", false }, { "Reload responses", false } }));
@@ -56,7 +57,7 @@ TEST_F (EditorTest, FaceplateMenuTicksTheCurrentQualityAndSetsTheChosenOne)
     for (auto quality : allAmpQualities)
     {
         SCOPED_TRACE (getAmpQualityName (quality));
-        const auto menu = buildFaceplateMenu (processor, responses);
+        const auto menu = buildFaceplateMenu (processor, responses, access.tunerMenuItem());
 
         for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
             if (it.getItem().text == getAmpQualityName (quality))
@@ -73,7 +74,7 @@ TEST_F (EditorTest, FaceplateMenuTicksTheNoiseGateInUseAndSetsTheChosenOne)
     for (auto chosen : allNoiseGateSettings)
     {
         SCOPED_TRACE (getNoiseGateName (chosen));
-        const auto menu = buildFaceplateMenu (processor, responses);
+        const auto menu = buildFaceplateMenu (processor, responses, access.tunerMenuItem());
         bool found = false;
 
         for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
@@ -88,7 +89,7 @@ TEST_F (EditorTest, FaceplateMenuTicksTheNoiseGateInUseAndSetsTheChosenOne)
         ASSERT_TRUE (found);
         EXPECT_EQ (processor.getNoiseGate(), chosen);
 
-        for (const auto& [text, ticked] : choosableItems (buildFaceplateMenu (processor, responses)))
+        for (const auto& [text, ticked] : choosableItems (buildFaceplateMenu (processor, responses, access.tunerMenuItem())))
         {
             for (auto setting : allNoiseGateSettings)
             {
@@ -120,7 +121,7 @@ TEST_F (EditorTest, RightClickOnTheFaceplateOpensItsMenuInsideTheWindowInTheEdit
 }
 
 // At the opening size a menu opened at the top left of the "Clean" picture lies across that
-// amp's frame, over the rows "Standard" and "High quality": the frame must stay beneath it.
+// amp's frame, over the rows "Tuner" to "High quality": the frame must stay beneath it.
 TEST_F (EditorTest, TheMenuOpenedInsideTheWindowCoversTheSelectedAmpsFrame)
 {
     setPlainValue ("amp_model", 0.0f);
@@ -144,7 +145,7 @@ TEST_F (EditorTest, TheMenuOpenedInsideTheWindowCoversTheSelectedAmpsFrame)
         ASSERT_EQ (withoutMenu.getPixelAt (p.x, p.y).getRed(), amberRed) << p.toString();
 
     ResponsesMenu responses { processor };
-    showFaceplateMenu (*editor, processor, responses, { 30, 150 });
+    showFaceplateMenu (*editor, processor, responses, access.tunerMenuItem(), { 30, 150 });
     auto* menuWindow = findOpenMenu (*editor);
     ASSERT_NE (menuWindow, nullptr);
     const auto menuArea = menuWindow->getBounds().reduced (2);

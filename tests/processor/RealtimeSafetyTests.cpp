@@ -1,7 +1,8 @@
 // processBlock must neither allocate, free nor touch a file: not in steady state, not in the
 // first block after any preparation, not while the host automates every parameter between
-// short blocks, changes the cabinet and toggles bypass. Counted at the C library's level on the
-// processing thread only, so FFTW's and JUCE's C allocations count as much as operator new.
+// short blocks, changes the cabinet and toggles bypass, nor while the tuner opens and closes.
+// Counted at the C library's level on the processing thread only, so FFTW's and JUCE's C
+// allocations count as much as operator new.
 
 #include "AudioThreadProbes.h"
 #include "CabinetReadiness.h"
@@ -236,6 +237,43 @@ TEST (Reset, OnTheAudioThreadWithTheHighQualityStageAndTheGateRunningAllocatesNo
         processor.reset();
         const HeapUse use { probe.allocations(), probe.releases(), probe.fileAccesses() };
         EXPECT_TRUE (use.isNone()) << "reset after block " << index << ": " << use;
+    }
+}
+
+//==============================================================================
+// The window opens and closes the tuner between blocks, with and without its mute; while it is
+// open every block is copied into its FIFO and its thread reads them beside the audio thread.
+TEST (TunerOpenAndClosed, AllocatesNothingAndOpensNoFileInTheBlocksThatOpenCloseOrFeedIt)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 256;
+
+    PellmoraAudioProcessor processor;
+    setPlainValue (processor, "cab", 7.0f);
+    ASSERT_TRUE (prepareWithCabinetSounding (processor, sampleRate, blockSize));
+
+    const auto signal = makeTestSignal (2, blockSize);
+    juce::AudioBuffer<float> block (2, blockSize);
+    auto& tuner = processor.getTuner();
+
+    for (int index = 0; index < 60; ++index)
+    {
+        const auto shouldBeOpen = (index / 5) % 2 == 1;
+
+        if (shouldBeOpen != tuner.isOpen())
+        {
+            processor.setTunerMutes (index % 20 < 10);
+
+            if (shouldBeOpen)
+                tuner.open();
+            else
+                tuner.close();
+        }
+
+        block.makeCopyOf (signal, true);
+        const auto use = processProbed (processor, block);
+        EXPECT_TRUE (use.isNone()) << "block " << index << (tuner.isOpen() ? " (open)" : " (closed)") << ": " << use;
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
 }
 

@@ -1,4 +1,4 @@
-// The settings a player chooses once (the amp quality, the noise gate) are saved as properties of
+// The settings a player chooses once (the amp quality, the noise gate, the tuner's) are saved as properties of
 // the state tree, never as host parameters, and only when they differ from their default: a
 // session that never changed them saves exactly the bytes it always did.
 
@@ -43,4 +43,14 @@ INSTANTIATE_TEST_SUITE_P (Settings, EverySettingBesideTheParameters, ::testing::
                                  {
                                      processor.setNoiseGate (NoiseGateSetting::heavy);
                                      processor.setNoiseGate (NoiseGateSetting::off);
-                                 }, "gate" }));
+                                 }, "gate" },
+    SettingBesideTheParameters { "TunerReference", [] (PellmoraAudioProcessor& processor)
+                                 {
+                                     processor.setTunerReference (432);
+                                     processor.setTunerReference (440);
+                                 }, "tuner_a4" },
+    SettingBesideTheParameters { "TunerMute", [] (PellmoraAudioProcessor& processor)
+                                 {
+                                     processor.setTunerMutes (false);
+                                     processor.setTunerMutes (true);
+                                 }, "tuner_mute" }));

@@ -384,4 +384,68 @@ TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
     EXPECT_EQ (output.loadFileAsString(), "an earlier render");
     EXPECT_EQ (namesIn (scratch.folder), before);
 }
+//==============================================================================
+// --tuner: one line per quarter of a second, each from the 75 ms before its time.
+juce::AudioBuffer<float> silenceThenSine (double rate, double silentSeconds, double seconds, double frequency, float level)
+{
+    juce::AudioBuffer<float> samples (2, (int) std::lround (rate * seconds));
+    samples.clear();
+
+    for (auto n = (int) std::lround (rate * silentSeconds); n < samples.getNumSamples(); ++n)
+        for (int channel = 0; channel < 2; ++channel)
+            samples.setSample (channel, n, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (n / rate - silentSeconds)));
+
+    return samples;
+}
+
+TEST_F (RenderTool, TunerPrintsTheNoteEveryQuarterSecondAndEndsZero)
+{
+    writeWav (input, silenceThenSine (44100.0, 0.5, 1.1, 82.4069 * std::pow (2.0, 0.3 / 1200.0), 0.3f), 44100.0);
+    const auto result = runRenderer ({ "--tuner", input.getFullPathName() });
+
+    EXPECT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_EQ (result.output, "0.25 s  -\n0.50 s  -\n0.75 s  E2  +0.3 cents\n1.00 s  E2  +0.3 cents\n");
+
+    const auto tunedHigher = runRenderer ({ "--tuner", "--a4", "442", input.getFullPathName() });
+    EXPECT_EQ (tunedHigher.exitCode, 0u) << tunedHigher.output;
+    EXPECT_TRUE (tunedHigher.output.endsWith ("1.00 s  E2  -7.6 cents\n")) << tunedHigher.output;
+    EXPECT_FALSE (output.exists()) << "--tuner wrote a file";
+}
+
+TEST_F (RenderTool, TunerPrintsADashForEveryQuarterSecondWithoutANoteAndEndsZero)
+{
+    juce::AudioBuffer<float> noise (1, 48000 + 4800);
+    juce::Random random (3);
+
+    for (int n = 0; n < noise.getNumSamples(); ++n)
+        noise.setSample (0, n, 0.03f * (random.nextFloat() * 2.0f - 1.0f));
+
+    writeWav (input, noise, 48000.0);
+    const auto result = runRenderer ({ "--tuner", input.getFullPathName() });
+
+    EXPECT_EQ (result.exitCode, 0u) << result.output;
+    EXPECT_EQ (result.output, "0.25 s  -\n0.50 s  -\n0.75 s  -\n1.00 s  -\n");
+}
+
+TEST_F (RenderTool, TunerRefusesWhatItCannotReadOrUse)
+{
+    const struct
+    {
+        juce::StringArray arguments;
+        juce::uint32 exitCode;
+        const char* says;
+    } cases[] {
+        { { "--tuner", scratch["missing.wav"].getFullPathName() }, 1u, "cannot find input file" },
+        { { "--tuner", input.getFullPathName(), output.getFullPathName() }, 2u, "one input file" },
+        { { "--tuner", "--cab", "Open Back", input.getFullPathName() }, 2u, "no amplifier settings" },
+        { { "--tuner", "--a4", "414", input.getFullPathName() }, 2u, "415 to 466" },
+    };
+
+    for (const auto& refused : cases)
+    {
+        const auto result = runRenderer (refused.arguments);
+        EXPECT_EQ (result.exitCode, refused.exitCode) << refused.arguments.joinIntoString (" ") << ": " << result.output;
+        EXPECT_TRUE (result.output.contains (refused.says)) << result.output;
+    }
+}
 }

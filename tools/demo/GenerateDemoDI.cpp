@@ -1,6 +1,8 @@
-// Writes the demo's clean guitar DI phrase: plucked strings (Karplus-Strong with a shaped pick
-// excitation, pick-position and pickup-position combs), strummed chords and a short lick.
+// Writes the demo's clean guitar DI phrase: plucked strings (PluckedString.h), strummed chords
+// and a short lick, through a pickup's resonance.
 // Everything is computed from a fixed seed, so the same build writes the same file.
+
+#include "PluckedString.h"
 
 #include <algorithm>
 #include <array>
@@ -21,25 +23,6 @@ constexpr double totalSeconds = 6.0 * barSeconds;
 constexpr double pi = 3.14159265358979323846;
 constexpr std::uint64_t seed = 0x5eed2024ULL;
 constexpr double peakLevel = 0.5;   // -6 dBFS, a healthy DI level with room for picking peaks
-
-/** A small deterministic generator; std's distributions differ between library versions. */
-class NoiseSource
-{
-public:
-    explicit NoiseSource (std::uint64_t initialState) : state (initialState) {}
-
-    /** Uniform in [-1, 1). */
-    double next()
-    {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return (double) (state >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-    }
-
-private:
-    std::uint64_t state;
-};
 
 // Open strings E2 A2 D3 G3 B3 E4 as MIDI notes; a fret of -1 leaves the string silent.
 constexpr std::array<int, 6> openStrings { 40, 45, 50, 55, 59, 64 };
@@ -78,15 +61,6 @@ constexpr std::array<LickNote, 8> lick {{
     { 3, 2, 0.0 }, { 3, 4, 0.5 }, { 4, 0, 1.0 }, { 4, 3, 1.5 },
     { 5, 0, 2.0 }, { 5, 3, 2.5 }, { 5, 0, 3.0 }, { 4, 3, 3.5 },
 }};
-
-struct Pluck
-{
-    double startSeconds;
-    int string;
-    int midiNote;
-    double velocity;
-    double endSeconds = totalSeconds;   // when the next pluck on the same string damps it
-};
 
 std::vector<Pluck> composePhrase (NoiseSource& noise)
 {
@@ -148,76 +122,6 @@ std::vector<Pluck> composePhrase (NoiseSource& noise)
     }
 
     return plucks;
-}
-
-/** Adds one plucked string to the mix. */
-void renderPluck (const Pluck& pluck, NoiseSource& noise, std::vector<double>& mix)
-{
-    const auto frequency = 440.0 * std::pow (2.0, (pluck.midiNote - 69) / 12.0);
-    const auto period = sampleRate / frequency;
-
-    // Loop: delay line, a two-tap lowpass (delay `lowpassTap` samples) and a first-order
-    // allpass for the fractional rest of the period, so every note is in tune.
-    constexpr double lowpassTap = 0.35;
-    const auto wholeDelay = (int) std::floor (period - lowpassTap - 0.1);
-    const auto fraction = period - lowpassTap - wholeDelay;
-    const auto allpass = (1.0 - fraction) / (1.0 + fraction);
-
-    // Low strings ring longer than high ones; a re-plucked or released string dies in 80 ms.
-    const auto ringSeconds = 5.5 - 0.06 * (pluck.midiNote - 40);
-    const auto ringGain = std::pow (10.0, -3.0 / (ringSeconds * sampleRate));
-    const auto dampedGain = std::pow (10.0, -3.0 / (0.08 * sampleRate));
-
-    std::vector<double> line ((size_t) wholeDelay, 0.0);
-
-    // The pick: a burst of noise, duller for soft strokes, combed at the picking point.
-    const auto brightness = 0.25 + 0.6 * pluck.velocity;
-    const auto pickPoint = std::max (1, (int) std::lround ((0.12 + 0.02 * noise.next()) * period));
-    std::vector<double> burst ((size_t) wholeDelay, 0.0);
-    double smoothed = 0.0;
-
-    for (auto& sample : burst)
-    {
-        smoothed += brightness * (noise.next() - smoothed);
-        sample = smoothed;
-    }
-
-    for (size_t i = 0; i < line.size(); ++i)
-        line[i] = pluck.velocity * (burst[i] - (i >= (size_t) pickPoint ? burst[i - (size_t) pickPoint] : 0.0));
-
-    const auto pickupPoint = std::max (1, (int) std::lround (0.21 * period));
-    std::vector<double> history ((size_t) pickupPoint + 1, 0.0);
-
-    const auto start = (size_t) std::lround (pluck.startSeconds * sampleRate);
-    const auto damping = (size_t) std::lround (pluck.endSeconds * sampleRate);
-    const auto stop = std::min (mix.size(), damping + (size_t) (0.4 * sampleRate));
-
-    double previous = 0.0, allpassIn = 0.0, allpassOut = 0.0, click = 0.0;
-    size_t position = 0, historyPosition = 0;
-
-    for (size_t n = start; n < stop; ++n)
-    {
-        const auto delayed = line[position];
-        const auto lowpassed = (1.0 - lowpassTap) * delayed + lowpassTap * previous;
-        previous = delayed;
-
-        allpassOut = allpass * (lowpassed - allpassOut) + allpassIn;
-        allpassIn = lowpassed;
-
-        line[position] = allpassOut * (n < damping ? ringGain : dampedGain);
-        position = (position + 1) % line.size();
-
-        // What the pickup hears: the string's motion combed at the pickup's position.
-        history[historyPosition] = delayed;
-        const auto older = history[(historyPosition + 1) % history.size()];
-        historyPosition = (historyPosition + 1) % history.size();
-
-        // The pick scraping off the string: a few milliseconds of bright noise.
-        const auto sinceStart = (double) (n - start) / sampleRate;
-        click = sinceStart < 0.004 ? 0.04 * pluck.velocity * noise.next() * std::exp (-sinceStart / 0.001) : 0.0;
-
-        mix[n] += 0.3 * (delayed - older) + click;
-    }
 }
 
 /** A biquad from the usual audio-cookbook formulas; used for the pickup's resonance and to
@@ -297,7 +201,7 @@ int main (int argc, char* argv[])
     std::vector<double> mix ((size_t) (totalSeconds * sampleRate), 0.0);
 
     for (const auto& pluck : composePhrase (noise))
-        renderPluck (pluck, noise, mix);
+        renderPluck (pluck, sampleRate, noise, mix);
 
     auto pickupResonance = Biquad::lowPass (4500.0, 1.3);
     auto dcBlocker = Biquad::highPass (40.0, 0.707);

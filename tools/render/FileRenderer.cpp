@@ -44,34 +44,6 @@ void applyParameters (PellmoraAudioProcessor& processor, const std::vector<Param
     }
 }
 
-juce::Result openInput (const juce::File& input, std::unique_ptr<juce::AudioFormatReader>& reader)
-{
-    if (input.isDirectory())
-        return juce::Result::fail (describe (input) + " is a folder, not an audio file");
-
-    if (! input.existsAsFile())
-        return juce::Result::fail ("cannot find input file " + describe (input));
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    reader.reset (formats.createReaderFor (input));
-
-    if (reader == nullptr)
-        return juce::Result::fail ("cannot read " + describe (input) + ": not a WAV, AIFF, FLAC or Ogg Vorbis file");
-
-    if (reader->numChannels != 1 && reader->numChannels != 2)
-        return juce::Result::fail (describe (input) + " has " + juce::String (reader->numChannels)
-                                   + " channels; only mono and stereo files can be rendered");
-
-    // The cabinet's response is made for the rate the file plays at; far outside the range a
-    // response plays at, it would shrink to nothing.
-    if (! isProcessingRateInRange (reader->sampleRate))
-        return juce::Result::fail (describe (input) + " has a sample rate of " + describeRate (reader->sampleRate)
-                                   + ", out of range: PELLMORA plays at " + describeProcessingRange());
-
-    return juce::Result::ok();
-}
-
 juce::Result useChannelLayout (PellmoraAudioProcessor& processor, int numChannels)
 {
     const auto set = numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
@@ -105,7 +77,7 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
 {
     std::unique_ptr<juce::AudioFormatReader> reader;
 
-    if (const auto opened = openInput (options.input, reader); opened.failed())
+    if (const auto opened = openInputFile (options.input, reader); opened.failed())
         return opened;
 
     if (const auto restored = applyState (processor, options.stateFile); restored.failed())
@@ -196,6 +168,35 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
 
     if (! temporary.overwriteTargetFileWithTemporary())
         return juce::Result::fail ("cannot replace " + describe (options.output));
+
+    return juce::Result::ok();
+}
+
+//==============================================================================
+juce::Result openInputFile (const juce::File& input, std::unique_ptr<juce::AudioFormatReader>& reader)
+{
+    if (input.isDirectory())
+        return juce::Result::fail (describe (input) + " is a folder, not an audio file");
+
+    if (! input.existsAsFile())
+        return juce::Result::fail ("cannot find input file " + describe (input));
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    reader.reset (formats.createReaderFor (input));
+
+    if (reader == nullptr)
+        return juce::Result::fail ("cannot read " + describe (input) + ": not a WAV, AIFF, FLAC or Ogg Vorbis file");
+
+    if (reader->numChannels != 1 && reader->numChannels != 2)
+        return juce::Result::fail (describe (input) + " has " + juce::String (reader->numChannels)
+                                   + " channels; only mono and stereo files can be rendered");
+
+    // The cabinet's response is made for the rate the file plays at; far outside the range a
+    // response plays at, it would shrink to nothing.
+    if (! isProcessingRateInRange (reader->sampleRate))
+        return juce::Result::fail (describe (input) + " has a sample rate of " + describeRate (reader->sampleRate)
+                                   + ", out of range: PELLMORA plays at " + describeProcessingRange());
 
     return juce::Result::ok();
 }

@@ -20,3 +20,7 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
                          const RenderOptions& options,
                          RenderSummary& summary,
                          const std::function<void (double, double)>& onProgress);
+
+/** Opens a mono or stereo WAV, AIFF, FLAC or Ogg Vorbis file with a usable sample rate; on
+    failure the Result says why, in one line. */
+juce::Result openInputFile (const juce::File& input, std::unique_ptr<juce::AudioFormatReader>& reader);

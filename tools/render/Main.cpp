@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
+#include "TunerReadout.h"
 
 #include <iostream>
 
@@ -42,6 +43,16 @@ int main (int argc, char* argv[])
     {
         std::cout << getRenderHelpText (processor.apvts);
         return done;
+    }
+
+    if (parsed.options.tunerReadout)
+    {
+        const auto readout = printTunerReadout (parsed.options.input, parsed.options.tunerReferenceHz, std::cout);
+
+        if (readout.failed())
+            printError (readout.getErrorMessage());
+
+        return readout.failed() ? renderFailed : done;
     }
 
     RenderSummary summary;

@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "Presets/FactoryPresets.h"
 #include "Presets/UserPresets.h"
+#include "Tuner/TunerSettings.h"
 
 #include <array>
 #include <cmath>
@@ -334,6 +335,20 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
 
             options.gate = known (value);
         }
+        else if (flag == "--tuner")
+        {
+            options.tunerReadout = true;
+        }
+        else if (flag == "--a4")
+        {
+            const auto referenceHz = requireValue (value) ? parseWholeNumber (value) : std::nullopt;
+
+            if (! referenceHz || *referenceHz < lowestTunerReferenceHz || *referenceHz > highestTunerReferenceHz)
+                return fail ("--a4 needs a whole number of hertz from " + juce::String (lowestTunerReferenceHz)
+                             + " to " + juce::String (highestTunerReferenceHz));
+
+            options.tunerReferenceHz = *referenceHz;
+        }
         else if (flag == "--bits")
         {
             if (! requireValue (value))
@@ -383,6 +398,18 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
     if (options.showHelp)
         return result;
 
+    if (options.tunerReadout)
+    {
+        if (! options.parameters.empty() || options.stateFile != juce::File() || options.quality || options.gate)
+            return fail ("--tuner only listens to the input: it takes no amplifier settings");
+
+        if (positional.size() != 1)
+            return fail ("--tuner takes one input file and writes no output (see --help)");
+
+        options.input = workingDirectory.getChildFile (positional[0]);
+        return result;
+    }
+
     if (positional.size() != 2)
         return fail (positional.size() < 2 ? "name an input file and an output file (see --help)"
                                            : "too many file names: " + positional.joinIntoString (" "));
@@ -403,6 +430,7 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
 {
     juce::String text;
     text << "Usage: pellmora-render [options] INPUT OUTPUT.wav\n"
+         << "       pellmora-render --tuner [--a4 HZ] INPUT\n"
          << "\n"
          << "Runs an audio file through the PELLMORA amplifier offline and writes the result as WAV.\n"
          << "INPUT may be WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo; the output keeps its channel\n"
@@ -444,6 +472,10 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "                        " << gateCloseLevels() << " dBFS of input); default: the state's, else off\n"
          << "  --bits 32|24|16       output sample format (default 32: floating point, keeps peaks above\n"
          << "                        full scale; 24 and 16 clip them and report how many samples clipped)\n"
+         << "  --tuner               render nothing: print what the tuner hears in INPUT, one line per\n"
+         << "                        quarter of a second: \"0.25 s  E2  +0.3 cents\", or \"0.25 s  -\" for no note\n"
+         << "  --a4 HZ               the pitch the tuner calls A4, " << lowestTunerReferenceHz << " to "
+         << highestTunerReferenceHz << " (default " << defaultTunerReferenceHz << ")\n"
          << "  --quiet, -q           no progress bar (it is also off when stderr is not a terminal)\n"
          << "  --help, -h            this text\n"
          << "\n"

@@ -2,6 +2,7 @@
 
 #include "AmpQuality.h"
 #include "NoiseGateSetting.h"
+#include "Tuner/TunerSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -31,6 +32,8 @@ struct RenderOptions
     int blockSize = 512;
     bool quiet = false;
     bool showHelp = false;
+    bool tunerReadout = false;   // --tuner: print what the tuner hears in the input, render nothing
+    int tunerReferenceHz = defaultTunerReferenceHz;
 };
 
 /** Either options, or a one-line error that says what was wrong with the command line. */

@@ -1,4 +1,5 @@
 #include "ParameterTable.h"
+#include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "Responses/OwnResponses.h"
 
@@ -78,6 +79,42 @@ void writeOwnResponseSnapshot (const juce::File& folder)
     juce::PopupMenu::dismissAllActiveMenus();
     dataHome.getFile().deleteRecursively();
 }
+// The window with the tuner open, hearing a note played into the processor at about the pace
+// a host plays it, so the display and its needle show what a player sees.
+void writeTunerSnapshot (const juce::File& folder, int width, double frequency, const juce::String& name)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 480;
+
+    PellmoraAudioProcessor processor;
+    processor.prepareToPlay (sampleRate, blockSize);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setSize (width, juce::roundToInt (width * 1537.0 / 1023.0));
+
+    if (auto* pedal = dynamic_cast<PellmoraAudioProcessorEditor*> (editor.get()))
+        pedal->showTuner (true);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    juce::int64 sample = 0;
+
+    for (int i = 0; i < 150; ++i)
+    {
+        for (int n = 0; n < blockSize; ++n, ++sample)
+        {
+            const auto phase = 2.0 * juce::MathConstants<double>::pi * frequency * (double) sample / sampleRate;
+            const auto string = 0.12 * std::sin (phase) + 0.08 * std::sin (2.0 * phase) + 0.05 * std::sin (3.0 * phase);
+
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, n, (float) string);
+        }
+
+        processor.processBlock (block, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+
+    writeSnapshot (*editor, folder, name);
+}
 } // namespace
 
 // Usage: pellmora-screenshot [output folder, default "docs"]
@@ -98,5 +135,8 @@ int main (int argc, char** argv)
     editor.reset();
 
     writeOwnResponseSnapshot (folder);
+
+    writeTunerSnapshot (folder, 400, 110.0 * std::pow (2.0, -6.0 / 1200.0), "editor-tuner-400x601.png");    // A2, 6 cents flat
+    writeTunerSnapshot (folder, 1200, 82.4069 * std::pow (2.0, 0.8 / 1200.0), "editor-tuner-1200x1803.png"); // E2, in tune
     return 0;
 }
