@@ -68,16 +68,14 @@ BENCHMARK (aliasing)->ArgsProduct ({ { 0, 1, 2 }, { 5, 10 }, { 0, 1 }, { 0, 1 } 
                     ->Iterations (1)
                     ->Unit (benchmark::kMillisecond);
 
-/** The stage alone, with each oversampling method JUCE offers: the waveshaper's own aliasing
-    (Hi-Gain at gain 10, the worst case, on the test sine after the input gain) and the cost of
-    one 128-sample stereo block. Arguments: factor as a power of two, filter (0 IIR, 1 FIR). */
+/** The stage alone, with each method it offers: the waveshaper's own aliasing (Hi-Gain at gain
+    10, the worst case, on the test sine after the input gain) and the cost of one 128-sample
+    stereo block. Arguments: factor as a power of two, antiderivative (0 without, 1 with). */
 void highQualityMethod (benchmark::State& state)
 {
-    constexpr auto voice = AmpVoice::hiGain;
+    const auto voice = (AmpVoice) state.range (3);
     const auto settings = computeAmpVoiceSettings (voice, 10.0f);
-    const HighQualityAmpStage::Method method { (size_t) state.range (0),
-                                               state.range (1) == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR
-                                                                    : juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple };
+    const HighQualityAmpStage::Method method { (int) state.range (0), state.range (1) != 0 };
     HighQualityAmpStage stage (method);
     stage.prepare (2, blockSize);
 
@@ -102,6 +100,6 @@ void highQualityMethod (benchmark::State& state)
     }
 }
 
-BENCHMARK (highQualityMethod)->ArgsProduct ({ { 2, 3 }, { 0, 1 }, { 0, 1 } })
-                             ->ArgNames ({ "order", "fir", "note" });
+BENCHMARK (highQualityMethod)->ArgsProduct ({ { 1, 2, 3 }, { 0, 1 }, { 0, 1 }, {1, 2} })
+                             ->ArgNames ({ "order", "antiderivative", "note", "voice" });
 }
