@@ -1,6 +1,7 @@
 // The amp stage's block code is the per-sample code it replaces: the vectorised waveshaper within a
 // few float roundings of the C library's tanhf on every voice and every block length, with the
-// same samples from every instruction set the processor offers; the standard chain's fused input
+// same samples from every instruction set the processor offers; the high-quality stage's
+// band-limited shaper the saturation's exact mean over every step; the standard chain's fused input
 // gain and the blockwise compressor sample for sample what they replace.
 
 #include "Dsp/AmpCompressor.h"
@@ -109,6 +110,102 @@ INSTANTIATE_TEST_SUITE_P (VoicesGainsAndLengths, BlockWaveshaper, ::testing::Val
     WaveshaperCase { AmpVoice::clean, 10.0f, 333 }, WaveshaperCase { AmpVoice::full, 0.0f, 7 },
     WaveshaperCase { AmpVoice::full, 4.0f, 128 },   WaveshaperCase { AmpVoice::full, 10.0f, 1000 },
     WaveshaperCase { AmpVoice::hiGain, 0.0f, 17 },  WaveshaperCase { AmpVoice::hiGain, 4.0f, 64 },
+    WaveshaperCase { AmpVoice::hiGain, 10.0f, 333 }),
+    [] (const auto& testCase)
+    {
+        return std::string (voiceName (testCase.param.voice)) + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
+    });
+
+//==============================================================================
+// The band-limited shaper of the high-quality stage: each output is the voice's saturation
+// averaged over the step between two arguments, which double-precision integration gives
+// directly; tiny steps take the midpoint instead, within the same error.
+double meanOfSaturation (AmpVoice voice, double u0, double u1)
+{
+    const auto saturation = [voice] (double u) { return voice == AmpVoice::hiGain ? HiGainSaturation {} (u) : std::tanh (u); };
+
+    if (std::abs (u1 - u0) < antiderivativeMinimumStep)
+        return saturation (0.5 * (u0 + u1));
+
+    // Simpson's rule on pieces of at most a 64th of a unit: far finer than the saturation bends.
+    const auto pieces = 2 * (int) std::ceil (32.0 * std::abs (u1 - u0));
+    const auto width = (u1 - u0) / pieces;
+    auto sum = saturation (u0) + saturation (u1);
+
+    for (int i = 1; i < pieces; ++i)
+        sum += (i % 2 == 1 ? 4.0 : 2.0) * saturation (u0 + i * width);
+
+    return sum * width / 3.0 / (u1 - u0);
+}
+
+double argumentOf (AmpVoice voice, const AmpVoiceSettings& settings, float x)
+{
+    return voice == AmpVoice::clean ? cleanArgument (x, settings.drive, settings.hardness)
+         : voice == AmpVoice::full  ? fullArgument (x, settings.drive)
+                                    : hiGainArgument (x, settings.drive);
+}
+
+class AntialiasedWaveshaper : public ::testing::TestWithParam<WaveshaperCase> {};
+
+TEST_P (AntialiasedWaveshaper, GivesTheSaturationsMeanOverEveryStepOfItsArgument)
+{
+    const auto& shaperCase = GetParam();
+    const auto voice = computeAmpVoiceSettings (shaperCase.voice, shaperCase.gain);
+    const auto outputGain = shaperCase.voice == AmpVoice::hiGain ? 1.0 : 1.2;
+    auto samples = sweep (shaperCase.numSamples);
+    const auto input = samples;
+    std::vector<float> arguments (samples.size() + 1, 0.0f), rests (samples.size() + 1);
+
+    antialiasedWaveshapeBlock (shaperCase.voice, voice, samples.data(), shaperCase.numSamples, 1, arguments.data(), rests.data());
+
+    auto previous = 0.0;
+
+    for (size_t i = 0; i < samples.size(); ++i)
+    {
+        const auto argument = argumentOf (shaperCase.voice, voice, input[i]);
+        EXPECT_NEAR (samples[i], outputGain * meanOfSaturation (shaperCase.voice, previous, argument), 2.0e-5)
+            << "sample " << i << ", argument from " << previous << " to " << argument;
+        previous = argument;
+    }
+
+    EXPECT_EQ (arguments[0], (float) previous) << "the last argument, kept for the next block";
+}
+
+#if defined (__x86_64__) || defined (_M_X64)
+TEST_P (AntialiasedWaveshaper, GivesTheSameSamplesOnEveryInstructionSet)
+{
+    const auto& shaperCase = GetParam();
+    const auto voice = computeAmpVoiceSettings (shaperCase.voice, shaperCase.gain);
+    const auto input = sweep (2 * shaperCase.numSamples);   // stereo frames
+
+    const auto shape = [&] (auto architecture)
+    {
+        auto samples = input;
+        std::vector<float> arguments (samples.size() + 2, 0.1f), rests (samples.size() + 2);
+        AntialiasedWaveshaperKernel {} (architecture, shaperCase.voice, voice, samples.data(), (int) samples.size(), 2,
+                                        arguments.data(), rests.data());
+        return samples;
+    };
+
+    const auto baseline = shape (xsimd::sse2 {});
+    const auto available = xsimd::available_architectures();
+
+    if (available.avx2)
+    {
+        EXPECT_EQ (shape (xsimd::avx2 {}), baseline) << "AVX2";
+    }
+
+    if (available.avx512f)
+    {
+        EXPECT_EQ (shape (xsimd::avx512f {}), baseline) << "AVX-512";
+    }
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P (VoicesGainsAndLengths, AntialiasedWaveshaper, ::testing::Values (
+    WaveshaperCase { AmpVoice::clean, 0.0f, 128 }, WaveshaperCase { AmpVoice::clean, 10.0f, 333 },
+    WaveshaperCase { AmpVoice::full, 4.0f, 7 },    WaveshaperCase { AmpVoice::full, 10.0f, 1000 },
+    WaveshaperCase { AmpVoice::hiGain, 0.0f, 17 }, WaveshaperCase { AmpVoice::hiGain, 4.0f, 64 },
     WaveshaperCase { AmpVoice::hiGain, 10.0f, 333 }),
     [] (const auto& testCase)
     {
