@@ -275,3 +275,40 @@ INSTANTIATE_TEST_SUITE_P (VoicesAndBlocks, BlockCompressor, ::testing::Values (
     CompressorCase { AmpVoice::clean, 2, 128, 1.0f }, CompressorCase { AmpVoice::full, 1, 333, 1.3335214f },
     CompressorCase { AmpVoice::hiGain, 2, 1, 1.7782794f }, CompressorCase { AmpVoice::hiGain, 2, 1024, 0.7079458f }));
 }
+
+// A sine at a quarter of the rate, an eighth of a cycle off the grid: every sample lies at 0.707
+// of its peak. On the samples the compressor hears 0.707; between them, as the high-quality
+// stage has it, nearly the peak itself (the interpolator gives 0.97 of it this high), so its
+// gain is within 3 % of a full-scale peak's against Hi-Gain's -14 dB threshold (a peak of 0.707
+// would have 24 % more).
+TEST (BlockCompressor, BetweenSamplesHearsAPeakThatFallsBetweenTwoSamples)
+{
+    const auto& dynamics = dynamicsForAmpVoice (AmpVoice::hiGain);
+    constexpr int numSamples = 9600;
+
+    const auto gainAtTheEnd = [&] (bool betweenSamples)
+    {
+        AmpCompressor compressor;
+        compressor.prepare ({ 48000.0, (juce::uint32) numSamples, 1 });
+        compressor.setThreshold (dynamics.thresholdDb);
+        compressor.setRatio (dynamics.ratio);
+        compressor.setAttack (dynamics.attackMs);
+        compressor.setRelease (dynamics.releaseMs);
+
+        juce::AudioBuffer<float> sine (1, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+            sine.setSample (0, i, std::sin (juce::MathConstants<float>::halfPi * (float) i + juce::MathConstants<float>::pi / 4.0f));
+
+        const auto lastInput = std::abs (sine.getSample (0, numSamples - 1));
+        juce::dsp::AudioBlock<float> block (sine);
+        compressor.process (block, 1.0f, betweenSamples);
+        return std::abs (sine.getSample (0, numSamples - 1)) / lastInput;
+    };
+
+    const auto threshold = juce::Decibels::decibelsToGain (dynamics.thresholdDb);
+    const auto gainForPeak = [&] (float peak) { return std::pow (peak / threshold, 1.0f / dynamics.ratio - 1.0f); };
+
+    EXPECT_NEAR (gainAtTheEnd (false), gainForPeak (std::sqrt (0.5f)), 1.0e-3f);
+    EXPECT_NEAR (gainAtTheEnd (true), gainForPeak (1.0f), 0.03f * gainForPeak (1.0f));
+}

@@ -83,6 +83,34 @@ TEST (HighQualityAmp, AliasesAtLeastTwentyDecibelsLessThanStandardOnHiGainAtFull
     EXPECT_LE (highQuality, standard - 20.0) << "standard " << standard << " dB, high quality " << highQuality << " dB";
 }
 
+// The player's measure, the README's table: every voice at gain 5 and 10, the whole chain
+// through "Studio IR". Before the stage was band-limited by its antiderivative and the compressor
+// followed it at twice the rate, Hi-Gain at 10 measured -53.4 dB on E6 here, and -58.0 dB with
+// the new stage but the compressor on the samples.
+TEST (HighQualityAmp, EveryVoiceAliasesAtMostMinus63Point6DecibelsOnE4AndMinus60OnE6)
+{
+    struct Note
+    {
+        double frequency;
+        double worstFigure;
+    };
+
+    for (const auto& [frequency, worstFigure] : { Note { 329.63, -63.6 }, Note { 1318.51, -60.0 } })
+    {
+        const auto sine = makeAliasTestSine (2, sampleRate, frequency);
+
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            for (const auto gain : { 5.0f, 10.0f })
+            {
+                SCOPED_TRACE ("voice " + std::to_string (voice) + " at gain " + std::to_string ((int) gain) + ", "
+                              + std::to_string (frequency) + " Hz");
+                EXPECT_LE (measureAliasFigure (render ({ voice, gain }, AmpQuality::high, sine), 0, sampleRate, frequency), worstFigure);
+            }
+        }
+    }
+}
+
 // The stage on its own, heard through what follows it but the compressor: the tone stack and
 // "Studio IR"'s voicing filters, which leave the audio band as it is and damp what folds near
 // 20 kHz. (The compressor's peak detector rectifies at the host rate and so folds on its own, in
