@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 void AmpCompressor::prepare (const juce::dsp::ProcessSpec& processSetup)
 {
@@ -9,6 +10,8 @@ void AmpCompressor::prepare (const juce::dsp::ProcessSpec& processSetup)
     envelopeStates.assign (processSetup.numChannels, 0.0f);
     detectorHistories.assign (processSetup.numChannels, DetectorHistory {});
     envelope.assign (juce::jmax ((size_t) 1, (size_t) processSetup.maximumBlockSize), 0.0f);
+    halfwayValues.assign (envelope.size(), 0.0f);
+    detectorInput.assign (envelope.size() + std::tuple_size<DetectorHistory>::value, 0.0f);
     setAttack (attackMs);
     setRelease (releaseMs);
 }
@@ -102,6 +105,19 @@ void AmpCompressor::followAtTwiceTheRate (const float* samples, int numSamples, 
 {
     // sinc (k + 1/2) under a Hann window four samples wide each side, summing to one.
     constexpr float halfway[] { 0.61053f, -0.14626f, 0.03918f, -0.00345f };
+    constexpr auto reach = (int) std::tuple_size<DetectorHistory>::value;
+
+    // heard[j] is the input sample j - reach: the history, then this block.
+    auto* heard = detectorInput.data();
+    std::copy (history.begin(), history.end(), heard);
+    std::copy (samples, samples + numSamples, heard + reach);
+
+    // The values halfway between heard[i + 3] and heard[i + 4], in a loop of their own that
+    // vectorises; the envelope's recursion then runs over both.
+    for (int i = 0; i < numSamples; ++i)
+        halfwayValues[(size_t) i] = halfway[0] * (heard[i + 3] + heard[i + 4]) + halfway[1] * (heard[i + 2] + heard[i + 5])
+                                   + halfway[2] * (heard[i + 1] + heard[i + 6]) + halfway[3] * (heard[i] + heard[i + 7]);
+
     auto level = envelopeState;
 
     const auto follow = [&level, this] (float input)
@@ -112,16 +128,13 @@ void AmpCompressor::followAtTwiceTheRate (const float* samples, int numSamples, 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        std::copy (history.begin() + 1, history.end(), history.begin());
-        history.back() = samples[i];
-
-        follow (std::abs (history[3]));
-        follow (std::abs (halfway[0] * (history[3] + history[4]) + halfway[1] * (history[2] + history[5])
-                          + halfway[2] * (history[1] + history[6]) + halfway[3] * (history[0] + history[7])));
+        follow (std::abs (heard[i + 3]));
+        follow (std::abs (halfwayValues[(size_t) i]));
         envelope[(size_t) i] = level;
     }
 
     envelopeState = level;
+    std::copy (heard + numSamples, heard + numSamples + reach, history.begin());
 }
 
 // The gains, with the make-up gain in the same pass; powf only where the envelope is above the

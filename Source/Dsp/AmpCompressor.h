@@ -31,7 +31,8 @@ public:
     void process (juce::dsp::AudioBlock<float>& block, float makeUpGain, bool betweenSamples = false) noexcept;
 
 private:
-    /** The last samples a channel's detector has heard, for the value halfway between two. */
+    /** The last samples a channel's detector has heard at twice the rate, for the values halfway
+        between them: the envelope there is late by three and a half samples. */
     using DetectorHistory = std::array<float, 8>;
 
     float smoothingFor (float timeMs, double rate) const noexcept;
@@ -47,4 +48,7 @@ private:
     std::vector<float> envelopeStates = std::vector<float> (2, 0.0f);
     std::vector<DetectorHistory> detectorHistories = std::vector<DetectorHistory> (2, DetectorHistory {});
     std::vector<float> envelope = std::vector<float> (512, 0.0f);
+    // Following at twice the rate: the input with its history in front, and the values between.
+    std::vector<float> detectorInput = std::vector<float> (512 + 8, 0.0f);
+    std::vector<float> halfwayValues = std::vector<float> (512, 0.0f);
 };
