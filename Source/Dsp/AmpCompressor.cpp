@@ -68,13 +68,25 @@ void AmpCompressor::process (juce::dsp::AudioBlock<float>& block, float makeUpGa
             const auto length = juce::jmin (chunk, numSamples - start);
 
             if (betweenSamples)
+            {
                 followAtTwiceTheRate (samples, length, envelopeStates[channel], detectorHistories[channel]);
+            }
             else
+            {
                 followOnTheSamples (samples, length, envelopeStates[channel]);
+                remember (detectorHistories[channel], samples, length);   // for a switch to high quality
+            }
 
             applyGains (samples, length, makeUpGain);
         }
     }
+}
+
+void AmpCompressor::remember (DetectorHistory& history, const float* samples, int numSamples) noexcept
+{
+    const auto kept = (int) history.size() - juce::jmin ((int) history.size(), numSamples);
+    std::copy (history.end() - kept, history.end(), history.begin());
+    std::copy (samples + numSamples - ((int) history.size() - kept), samples + numSamples, history.begin() + kept);
 }
 
 // The peak envelope: each sample depends on the one before, so this part stays scalar.

@@ -39,6 +39,7 @@ private:
     void followOnTheSamples (const float* samples, int numSamples, float& envelopeState) noexcept;
     void followAtTwiceTheRate (const float* samples, int numSamples, float& envelopeState, DetectorHistory& history) noexcept;
     void applyGains (float* samples, int numSamples, float makeUpGain) noexcept;
+    static void remember (DetectorHistory& history, const float* samples, int numSamples) noexcept;
 
     double sampleRate = 44100.0;
     float threshold = 1.0f, thresholdInverse = 1.0f, gainExponent = 0.0f;

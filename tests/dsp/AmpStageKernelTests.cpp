@@ -47,6 +47,11 @@ float shapeOneSample (AmpVoice voice, const AmpVoiceSettings& settings, float x)
                                     : shapeHiGainSample (x, settings.drive);
 }
 
+std::string waveshaperCaseName (const ::testing::TestParamInfo<WaveshaperCase>& testCase)
+{
+    return std::string (voiceName (testCase.param.voice)) + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
+}
+
 class BlockWaveshaper : public ::testing::TestWithParam<WaveshaperCase> {};
 
 TEST_P (BlockWaveshaper, FollowsThePerSampleShaperWithinFloatRounding)
@@ -111,10 +116,7 @@ INSTANTIATE_TEST_SUITE_P (VoicesGainsAndLengths, BlockWaveshaper, ::testing::Val
     WaveshaperCase { AmpVoice::full, 4.0f, 128 },   WaveshaperCase { AmpVoice::full, 10.0f, 1000 },
     WaveshaperCase { AmpVoice::hiGain, 0.0f, 17 },  WaveshaperCase { AmpVoice::hiGain, 4.0f, 64 },
     WaveshaperCase { AmpVoice::hiGain, 10.0f, 333 }),
-    [] (const auto& testCase)
-    {
-        return std::string (voiceName (testCase.param.voice)) + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
-    });
+    waveshaperCaseName);
 
 //==============================================================================
 // The band-limited shaper of the high-quality stage: each output is the voice's saturation
@@ -138,11 +140,12 @@ double meanOfSaturation (AmpVoice voice, double u0, double u1)
     return sum * width / 3.0 / (u1 - u0);
 }
 
+// The voice's own argument (the warp before the saturation), as the per-sample shaper has it.
 double argumentOf (AmpVoice voice, const AmpVoiceSettings& settings, float x)
 {
-    return voice == AmpVoice::clean ? cleanArgument (x, settings.drive, settings.hardness)
-         : voice == AmpVoice::full  ? fullArgument (x, settings.drive)
-                                    : hiGainArgument (x, settings.drive);
+    float argumentValue = 0.0f;
+    withAmpVoiceParts<float> (voice, settings, [&] (auto argument, auto, auto) { argumentValue = argument (x); });
+    return argumentValue;
 }
 
 class AntialiasedWaveshaper : public ::testing::TestWithParam<WaveshaperCase> {};
@@ -207,10 +210,7 @@ INSTANTIATE_TEST_SUITE_P (VoicesGainsAndLengths, AntialiasedWaveshaper, ::testin
     WaveshaperCase { AmpVoice::full, 4.0f, 7 },    WaveshaperCase { AmpVoice::full, 10.0f, 1000 },
     WaveshaperCase { AmpVoice::hiGain, 0.0f, 17 }, WaveshaperCase { AmpVoice::hiGain, 4.0f, 64 },
     WaveshaperCase { AmpVoice::hiGain, 10.0f, 333 }),
-    [] (const auto& testCase)
-    {
-        return std::string (voiceName (testCase.param.voice)) + "Gain" + std::to_string ((int) testCase.param.gain) + "Length" + std::to_string (testCase.param.numSamples);
-    });
+    waveshaperCaseName);
 
 //==============================================================================
 struct CompressorCase
