@@ -8,12 +8,14 @@
 
 namespace
 {
-// Normalised transition widths at each filter's higher rate, and the stop-band depth. The
-// first pair passes to 20 kHz and stops from 28 kHz at 48 kHz (7 coefficients); the later
-// pairs need only pass the audio band and stop its images, far above it (4 and 3).
+// Normalised transition widths at each filter's higher rate, and the stop-band depths: far below
+// anything the float samples carry. The first pair passes to 20 kHz and stops from 28 kHz at
+// 48 kHz (6 coefficients, 3 per path); the later pairs need only pass the audio band and stop its
+// images, far above it (4 and 3).
 constexpr double hostRateTransition = 0.0833;
+constexpr double hostRateStopbandDb = -90.0;
 constexpr double higherRateTransitions[] { 0.25, 0.3 };
-constexpr double stopbandDb = -100.0;
+constexpr double higherRateStopbandDb = -100.0;
 }
 
 void HighQualityAmpStage::prepare (int numChannels, int maximumBlockSize)
@@ -22,13 +24,13 @@ void HighQualityAmpStage::prepare (int numChannels, int maximumBlockSize)
     preparedChannels = juce::jlimit (1, 2, numChannels);
     maximumChunk = juce::jmax (1, maximumBlockSize);
 
-    hostRateUp.design (hostRateTransition, stopbandDb);
-    hostRateDown.design (hostRateTransition, stopbandDb);
+    hostRateUp.design (hostRateTransition, hostRateStopbandDb);
+    hostRateDown.design (hostRateTransition, hostRateStopbandDb);
 
     for (size_t stage = 0; stage < higherUp.size(); ++stage)
     {
-        higherUp[stage].design (higherRateTransitions[stage], stopbandDb);
-        higherDown[stage].design (higherRateTransitions[stage], stopbandDb);
+        higherUp[stage].design (higherRateTransitions[stage], higherRateStopbandDb);
+        higherDown[stage].design (higherRateTransitions[stage], higherRateStopbandDb);
     }
 
     for (size_t rate = 0; rate < framesAtRate.size(); ++rate)

@@ -64,7 +64,7 @@ private:
     int maximumChunk = 0;
     int latencyInSamples = 0;
 
-    PolyphaseHalfBand<4> hostRateUp, hostRateDown;   // between the host rate and twice it
+    PolyphaseHalfBand<3> hostRateUp, hostRateDown;   // between the host rate and twice it
     std::array<PolyphaseHalfBand<2>, maximumOrder - 1> higherUp, higherDown;
 
     // Interleaved frames at the host rate and at each raised rate; then the shaper's memory.

@@ -60,5 +60,5 @@ std::complex<double> PolyphaseHalfBand<sectionsPerPath>::responseAt (double norm
     return 0.5 * (paths[0] + delay * paths[1]);
 }
 
-template class PolyphaseHalfBand<4>;
+template class PolyphaseHalfBand<3>;
 template class PolyphaseHalfBand<2>;
