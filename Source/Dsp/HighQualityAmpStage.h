@@ -11,7 +11,7 @@
 /** The amp's input gain and waveshaper at a multiple of the host rate, so the harmonics of hard
     clipping are filtered away before the signal returns to the host rate instead of folding
     back into the audible band as inharmonic tones. The optional counterpart of the standard
-    stage in processBlock; it shapes with the same waveshaper, its tanh band-limited by its
+    stage in processBlock; it shapes with the same waveshaper, its saturation band-limited by its
     antiderivative (antialiasedWaveshapeBlock), which removes what would still fold at the raised
     rate the more, the lower it would land.
 
@@ -53,9 +53,6 @@ private:
 
     template <int numChannels>
     void processChunk (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> chunk) noexcept;
-
-    template <int numChannels>
-    void shapeAtRaisedRate (AmpVoice voice, const AmpVoiceSettings& settings, float* frames, int numFrames) noexcept;
 
     double delayAtLowFrequencies() const noexcept;
 
