@@ -12,7 +12,7 @@
     the second; as a decimator two frames become one, the mean of path 0 on the first and of
     path 1 on the second frame before.
 
-    Nearly all of its cost is the recursion of each section, one multiply-add per sample, so both
+    Nearly all of its cost is the recursion of each section, a few operations per sample, so both
     paths of both channels run side by side in one vector (FrameLanes.h), and a mono frame costs
     what a stereo one does. Each path has sectionsPerPath sections. Frames are interleaved. */
 template <int sectionsPerPath>
@@ -47,7 +47,7 @@ private:
 
     // y[n] = b0 x[n] + b1 x[n-1] - a1 y[n-1] in every lane: an allpass (b0 = a1 = alpha, b1 = 1)
     // or, for a path with one section fewer, the identity (b0 = 1, b1 = a1 = 0). Written so that
-    // only one multiply-add lies on the recursion.
+    // only one multiplication and one subtraction lie on the recursion from sample to sample.
     Lanes filterPaths (Lanes x, State& memory) const noexcept
     {
         for (size_t k = 0; k < (size_t) sectionsPerPath; ++k)
