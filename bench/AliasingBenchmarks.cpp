@@ -3,9 +3,12 @@
 // the time of a row is that of rendering the analysed stretch.
 
 #include "AliasFigure.h"
+#include "Dsp/CabinetVoicing.h"
 #include "Dsp/HighQualityAmpStage.h"
+#include "Dsp/ToneStack.h"
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
+#include "Responses/Cabinets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,23 +71,35 @@ BENCHMARK (aliasing)->ArgsProduct ({ { 0, 1, 2 }, { 5, 10 }, { 0, 1 }, { 0, 1 } 
                     ->Iterations (1)
                     ->Unit (benchmark::kMillisecond);
 
-/** The stage alone, with each oversampling method JUCE offers: the waveshaper's own aliasing
-    (Hi-Gain at gain 10, the worst case, on the test sine after the input gain) and the cost of
-    one 128-sample stereo block. Arguments: factor as a power of two, filter (0 IIR, 1 FIR). */
+/** The stage with each method it offers: its aliasing (Full or Hi-Gain at gain 10), heard
+    through the tone stack and "Studio IR"'s voicing as in the chain but without the compressor,
+    whose peak detector folds on its own at the host rate; and the cost of the stage alone on
+    one 128-sample stereo block. Arguments: factor as a power of two, antiderivative (0 without,
+    1 with), note, voice. */
 void highQualityMethod (benchmark::State& state)
 {
-    constexpr auto voice = AmpVoice::hiGain;
+    const auto voice = (AmpVoice) state.range (3);
     const auto settings = computeAmpVoiceSettings (voice, 10.0f);
-    const HighQualityAmpStage::Method method { (size_t) state.range (0),
-                                               state.range (1) == 0 ? juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR
-                                                                    : juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple };
+    const HighQualityAmpStage::Method method { (int) state.range (0), state.range (1) != 0 };
     HighQualityAmpStage stage (method);
     stage.prepare (2, blockSize);
+
+    ToneStack toneStack;
+    CabinetVoicing voicing;
+    toneStack.prepare (sampleRate);
+    toneStack.update ({ 5.0f, 5.0f, 5.0f });
+    voicing.prepare (sampleRate);
+    voicing.update (cabinetVoicingFor (studioCabinet));
 
     auto audio = makeAliasTestSine (2, sampleRate, notes[(size_t) state.range (2)]);
 
     for (int start = 0; start + blockSize <= audio.getNumSamples(); start += blockSize)
-        stage.process (voice, settings, juce::dsp::AudioBlock<float> (audio).getSubBlock ((size_t) start, blockSize));
+    {
+        const auto block = juce::dsp::AudioBlock<float> (audio).getSubBlock ((size_t) start, blockSize);
+        stage.process (voice, settings, block);
+        toneStack.process (block);
+        voicing.process (block);
+    }
 
     state.counters["alias_dB"] = measureAliasFigure (audio, 0, sampleRate, notes[(size_t) state.range (2)]);
     state.counters["latency"] = stage.getLatencyInSamples();
@@ -102,6 +117,6 @@ void highQualityMethod (benchmark::State& state)
     }
 }
 
-BENCHMARK (highQualityMethod)->ArgsProduct ({ { 2, 3 }, { 0, 1 }, { 0, 1 } })
-                             ->ArgNames ({ "order", "fir", "note" });
+BENCHMARK (highQualityMethod)->ArgsProduct ({ { 1, 2, 3 }, { 0, 1 }, { 0, 1 }, { 1, 2 } })
+                             ->ArgNames ({ "order", "antiderivative", "note", "voice" });
 }

@@ -50,8 +50,12 @@ struct HostSetting
     int voice, cab, announced, delivered, channels;
 
     explicit HostSetting (const benchmark::State& state)
-        : voice ((int) state.range (0)), cab ((int) state.range (1)), announced ((int) state.range (2)),
-          delivered ((int) state.range (3)), channels ((int) state.range (4))
+        : HostSetting ((int) state.range (0), (int) state.range (1), (int) state.range (2), (int) state.range (3), (int) state.range (4))
+    {
+    }
+
+    HostSetting (int voiceIndex, int cabIndex, int announcedSize, int deliveredSize, int numChannelsToUse)
+        : voice (voiceIndex), cab (cabIndex), announced (announcedSize), delivered (deliveredSize), channels (numChannelsToUse)
     {
     }
 };
@@ -291,6 +295,42 @@ BENCHMARK (processBlockWithTuner)->Apply ([] (benchmark::internal::Benchmark* be
     names.push_back ("tuner");
     benchmark->ArgNames (names);
 });
+/** The high-quality stage's price: two processors with the same settings, one in Standard and
+    one in high quality, each block processed by one and then the other, so both see the same
+    machine at the same moment. The time is the pair's; standard_us and high_quality_us are each
+    block's own thread CPU time, and ratio their quotient. Arguments: voice, cabinet, block size
+    (announced and delivered), channels. */
+void highQualityAgainstStandard (benchmark::State& state)
+{
+    const HostSetting setting ((int) state.range (0), (int) state.range (1), (int) state.range (2), (int) state.range (2),
+                               (int) state.range (3));
+    HostedProcessor standard (state, setting), highQuality (state, setting);
+    highQuality.processor.setAmpQuality (AmpQuality::high);
+    double standardSeconds = 0.0, highQualitySeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto start = threadCpuSeconds();
+        standard.processNextBlock();
+        const auto between = threadCpuSeconds();
+        highQuality.processNextBlock();
+        const auto end = threadCpuSeconds();
+
+        standardSeconds += between - start;
+        highQualitySeconds += end - between;
+        state.SetIterationTime (end - start);
+    }
+
+    const auto blocks = (double) state.iterations();
+    state.counters["standard_us"] = 1.0e6 * standardSeconds / blocks;
+    state.counters["high_quality_us"] = 1.0e6 * highQualitySeconds / blocks;
+    state.counters["ratio"] = highQualitySeconds / standardSeconds;
+}
+
+BENCHMARK (highQualityAgainstStandard)
+    ->ArgsProduct ({ { 0, 1, 2 }, { cabinetWithResponse, cabinetWithoutResponse }, { 64, 128 }, { 1, 2 } })
+    ->ArgNames ({ "voice", "cab", "block", "channels" })
+    ->UseManualTime();
 
 BENCHMARK (processBlockColdCache)
     ->Args ({ 0, 1, 128, 128, numChannels })

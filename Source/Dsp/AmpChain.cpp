@@ -45,7 +45,8 @@ void AmpChain::process (const Settings& settings, juce::AudioBuffer<float>& buff
 
     toneStack.process (block);
 
-    compressor.process (block, voice.makeupGain);
+    // The high-quality stage's clean edges would fold again in the compressor's rectifier.
+    compressor.process (block, voice.makeupGain, settings.highQuality);
 
     cabinetResponsePlayed = settings.cabinetResponse;
 

@@ -2,40 +2,49 @@
 
 #include "AmpVoice.h"
 #include "InputSilence.h"
+#include "PolyphaseHalfBand.h"
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <memory>
+#include <array>
+#include <vector>
 
-/** The amp's input gain and waveshaper run at a multiple of the host rate, so the harmonics of
-    hard clipping are filtered away before the signal returns to the host rate instead of folding
+/** The amp's input gain and waveshaper at a multiple of the host rate, so the harmonics of hard
+    clipping are filtered away before the signal returns to the host rate instead of folding
     back into the audible band as inharmonic tones. The optional counterpart of the standard
-    stage in processBlock; it shapes with the same waveshaper. */
+    stage in processBlock; it shapes with the same waveshaper, its saturation band-limited by its
+    antiderivative (antialiasedWaveshapeBlock), which removes what would still fold at the raised
+    rate the more, the lower it would land.
+
+    The rate changes by two at a time through polyphase IIR half-band filters
+    (PolyphaseHalfBand): the first pair sharp (pass to 20 kHz at 48 kHz), the later ones, whose
+    images lie far above the audio, short. bench/README.md tells how the method was chosen. */
 class HighQualityAmpStage final
 {
 public:
-    /** How the stage oversamples: 2^order times the host rate through JUCE's half-band filters. */
+    /** How the stage band-limits the shaper: 2^order times the host rate (1 to 3), with or
+        without the antiderivative. */
     struct Method
     {
-        size_t order;
-        juce::dsp::Oversampling<float>::FilterType filter;
+        int order;
+        bool antiderivative;
     };
 
-    /** Chosen by measuring every voice's aliasing and cost (bench/README.md): 8 times the host
-        rate through the polyphase IIR filters. */
-    static constexpr Method chosenMethod { 3, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR };
+    /** Four times the host rate with the antiderivative: measured against every other choice in
+        bench/README.md. */
+    static constexpr Method chosenMethod { 2, true };
 
     explicit HighQualityAmpStage (Method methodToUse = chosenMethod) noexcept : method (methodToUse) {}
 
-    /** Host samples of silent input after which the half-band filters and the latency's
-        fractional delay hold nothing any more; a full-scale burst rings out in a fraction of
-        this (a test holds it). */
+    /** Host samples of silent input after which the half-band filters and the shaper hold
+        nothing any more; a full-scale burst rings out in a fraction of this (a test holds it). */
     static constexpr int silenceToRest = 4096;
 
-    /** Builds the oversampling filters; allocates, so never on the audio thread. */
+    /** Designs the filters and sizes the buffers; allocates, so never on the audio thread.
+        One or two channels. */
     void prepare (int numChannels, int maximumBlockSize);
 
-    /** Clears the filters' memory, so the stage starts from silence. */
+    /** Clears the filters' and the shaper's memory, so the stage starts from silence. */
     void reset() noexcept;
 
     /** Whether its input has been silent for so long that the filters' memory, which JUCE snaps
@@ -44,14 +53,30 @@ public:
     bool isAtRest() const noexcept  { return inputSilence.isAtRest(); }
 
     /** Whole samples of delay the stage adds at the host rate. */
-    int getLatencyInSamples() const noexcept;
+    int getLatencyInSamples() const noexcept    { return latencyInSamples; }
 
     /** Input gain and waveshaper of the voice, in place; at most the prepared number of channels. */
     void process (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> block) noexcept;
 
 private:
+    static constexpr int maximumOrder = 3;
+
+    template <int numChannels>
+    void processChunk (AmpVoice voice, const AmpVoiceSettings& settings, juce::dsp::AudioBlock<float> chunk) noexcept;
+
+    double delayAtLowFrequencies() const noexcept;
+    void clearMemory() noexcept;
+
     Method method;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    int preparedChannels = 0;
     int maximumChunk = 0;
+    int latencyInSamples = 0;
+
+    PolyphaseHalfBand<3> hostRateUp, hostRateDown;   // between the host rate and twice it
+    std::array<PolyphaseHalfBand<2>, maximumOrder - 1> higherUp, higherDown;
+
+    // Interleaved frames at the host rate and at each raised rate; then the shaper's memory.
+    std::array<std::vector<float>, maximumOrder + 1> framesAtRate;
+    std::vector<float> shaperArguments, shaperAntiderivativeRests;
     InputSilence inputSilence;
 };

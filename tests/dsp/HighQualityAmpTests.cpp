@@ -2,8 +2,12 @@
 // reported only while it runs), and that turning it on and off is as quiet as a knob move.
 
 #include "AliasFigure.h"
+#include "Dsp/CabinetVoicing.h"
+#include "Dsp/HighQualityAmpStage.h"
+#include "Dsp/ToneStack.h"
 #include "ParameterValues.h"
 #include "RenderFixtures.h"
+#include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,75 @@ TEST (HighQualityAmp, AliasesAtLeastTwentyDecibelsLessThanStandardOnHiGainAtFull
     const auto highQuality = measureAliasFigure (render (hiGainFull, AmpQuality::high, sine), 0, sampleRate, e6);
 
     EXPECT_LE (highQuality, standard - 20.0) << "standard " << standard << " dB, high quality " << highQuality << " dB";
+}
+
+// The player's measure, the README's table: every voice at gain 5 and 10, the whole chain
+// through "Studio IR". Before the stage was band-limited by its antiderivative and the compressor
+// followed it at twice the rate, Hi-Gain at 10 measured -53.4 dB on E6 here, and -58.0 dB with
+// the new stage but the compressor on the samples.
+TEST (HighQualityAmp, EveryVoiceAliasesAtMostMinus63Point6DecibelsOnE4AndMinus60OnE6)
+{
+    struct Note
+    {
+        double frequency;
+        double worstFigure;
+    };
+
+    for (const auto& [frequency, worstFigure] : { Note { 329.63, -63.6 }, Note { 1318.51, -60.0 } })
+    {
+        const auto sine = makeAliasTestSine (2, sampleRate, frequency);
+
+        for (int voice = 0; voice < 3; ++voice)
+        {
+            for (const auto gain : { 5.0f, 10.0f })
+            {
+                SCOPED_TRACE ("voice " + std::to_string (voice) + " at gain " + std::to_string ((int) gain) + ", "
+                              + std::to_string (frequency) + " Hz");
+                EXPECT_LE (measureAliasFigure (render ({ voice, gain }, AmpQuality::high, sine), 0, sampleRate, frequency), worstFigure);
+            }
+        }
+    }
+}
+
+// The stage on its own, heard through what follows it but the compressor: the tone stack and
+// "Studio IR"'s voicing filters, which leave the audio band as it is and damp what folds near
+// 20 kHz. (The compressor's peak detector rectifies at the host rate and so folds on its own, in
+// either quality: the whole chain's figures are in the README.) With the stage at 8 times the
+// rate without the antiderivative (Method { 3, false }, the old stage's factor) Hi-Gain at 10
+// measures -54.9 dB here and fails.
+TEST (HighQualityAmp, StageAliasesAtLeastSixtyTwoDecibelsBelowTheHarmonicsOnE6)
+{
+    constexpr double e6 = 1318.51;
+
+    for (const auto voice : { AmpVoice::full, AmpVoice::hiGain })
+    {
+        for (const auto gain : { 5.0f, 10.0f })
+        {
+            SCOPED_TRACE (std::string (voice == AmpVoice::full ? "Full" : "Hi-Gain") + " at gain " + std::to_string ((int) gain));
+            HighQualityAmpStage stage;
+            ToneStack toneStack;
+            CabinetVoicing voicing;
+            stage.prepare (1, blockSize);
+            toneStack.prepare (sampleRate);
+            toneStack.update ({ 5.0f, 5.0f, 5.0f });
+            voicing.prepare (sampleRate);
+            voicing.update (cabinetVoicingFor (studioCabinet));
+
+            auto sine = makeAliasTestSine (1, sampleRate, e6);
+            const auto settings = computeAmpVoiceSettings (voice, gain);
+
+            for (int start = 0; start < sine.getNumSamples(); start += blockSize)
+            {
+                auto block = juce::dsp::AudioBlock<float> (sine).getSubBlock ((size_t) start,
+                                                                             (size_t) juce::jmin (blockSize, sine.getNumSamples() - start));
+                stage.process (voice, settings, block);
+                toneStack.process (block);
+                voicing.process (block);
+            }
+
+            EXPECT_LE (measureAliasFigure (sine, 0, sampleRate, e6), -62.0);
+        }
+    }
 }
 
 TEST (HighQualityAmp, DelaysTheSoundByExactlyTheLatencyItReports)

@@ -17,10 +17,15 @@ int aliasFigureInputLength (double sampleRate)
     return (int) sampleRate + fftSize;
 }
 
+int aliasTestSineLength (double sampleRate)
+{
+    return (int) (3.0 * sampleRate);
+}
+
 juce::AudioBuffer<float> makeAliasTestSine (int numChannels, double sampleRate, double sineFrequency)
 {
-    const auto amplitude = juce::Decibels::decibelsToGain (-9.0);
-    juce::AudioBuffer<float> sine (numChannels, aliasFigureInputLength (sampleRate));
+    constexpr double amplitude = 0.35;
+    juce::AudioBuffer<float> sine (numChannels, aliasTestSineLength (sampleRate));
 
     for (int i = 0; i < sine.getNumSamples(); ++i)
     {
@@ -48,13 +53,14 @@ double measureAliasFigure (const juce::AudioBuffer<float>& rendered, int channel
     fft.performFrequencyOnlyForwardTransform (spectrum.data());
 
     const auto binsPerHertz = fftSize / sampleRate;
+    const auto nyquist = sampleRate / 2.0;
     double harmonicEnergy = 0.0, otherEnergy = 0.0;
 
     for (int bin = 1; bin <= fftSize / 2; ++bin)
     {
         const auto frequency = bin / binsPerHertz;
         const auto nearestHarmonic = std::round (frequency / sineFrequency) * sineFrequency;
-        const auto isHarmonic = nearestHarmonic > 0.0
+        const auto isHarmonic = nearestHarmonic > 0.0 && nearestHarmonic < nyquist
                              && std::abs (bin - nearestHarmonic * binsPerHertz) <= binsAroundHarmonic;
         const auto energy = (double) spectrum[(size_t) bin] * spectrum[(size_t) bin];
 
