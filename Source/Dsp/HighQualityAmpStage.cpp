@@ -157,9 +157,4 @@ void HighQualityAmpStage::processChunk (AmpVoice voice, const AmpVoiceSettings& 
         for (int i = 0; i < numSamples; ++i)
             output[i] = hostFrames[numChannels * i + channel];
     }
-
-    // Whatever the filters still held has died away by now; clearing it is what makes the rest
-    // exact, so a stage that went on through the silence and one that stopped agree.
-    if (isAtRest())
-        oversampling->reset();
 }
