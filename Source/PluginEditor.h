@@ -2,6 +2,7 @@
 
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
+#include "Editor/CabinetDesignerPanel.h"
 #include "Editor/FaceplateNotice.h"
 #include "Editor/NoiseGateMark.h"
 #include "Editor/ResponsesMenu.h"
@@ -18,11 +19,14 @@
     only shows and changes them.
 
     A WAV, AIFF, FLAC or Ogg Vorbis file dropped anywhere on the window becomes the chosen cabinet's response (see
-    OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's.
+    OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's,
+    and the one that plays the player's design. The faceplate menu's "Design a cabinet…" opens
+    the designer over the faceplate (CabinetDesignerPanel).
 */
 class PellmoraAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                            public juce::AudioProcessorValueTreeState::Listener,
-                                           public juce::FileDragAndDropTarget
+                                           public juce::FileDragAndDropTarget,
+                                           private juce::ChangeListener
 {
 public:
     explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& pluginProcessor);
@@ -36,6 +40,13 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    /** Opens the designer for the cabinet chosen now: the design in use when it plays as that
+        cabinet, else the design moved to it, else one started from the cabinet's shipped
+        response (or the default design, for a cabinet without one). */
+    void openCabinetDesigner();
+    void closeCabinetDesigner();
 
     //==============================================================================
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -101,6 +112,7 @@ private:
     void paintHighlights (juce::Graphics& g);
     void updateCabinetMarks();
     void updateResizeConstraints();
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==============================================================================
     PellmoraAudioProcessor& audioProcessor;
@@ -139,6 +151,9 @@ private:
     std::array<juce::Rectangle<float>, 3> ampHitAreas;
 
     RepaintFromOtherThreads repaintFromOtherThreads { *this };
+
+    // Above every control while it is open.
+    std::unique_ptr<CabinetDesignerPanel> designerPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessorEditor)
 };

@@ -6,6 +6,9 @@
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
 #include "StateText.h"
+#include "NumberText.h"
+
+#include <utility>
 
 #include <cmath>
 
@@ -286,6 +289,10 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const auto gate = noiseGateSetting.load(); gate != NoiseGateSetting::off)
         state.setProperty (noiseGateProperty, noiseGateToPropertyText (gate), nullptr);
 
+    // Written only while a design plays, as its numbers: any machine renders it again.
+    if (const auto design = getCabinetDesign())
+        state.appendChild (cabinetDesignToState (*design), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -299,6 +306,7 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
         restored.removeProperty (ampQualityProperty, nullptr);   // kept in ampQuality alone
         noiseGateSetting = noiseGateFromPropertyText (restored.getProperty (noiseGateProperty).toString());
         restored.removeProperty (noiseGateProperty, nullptr);
+        restoreCabinetDesign (restored);
         makeRestoredParametersSafe (restored, apvts);
         apvts.replaceState (restored);
     }
@@ -306,6 +314,72 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // Every restore sets the cabinet up again at the next block, even an ignored one.
     lastCabIndex = -1;
     reportAmpStageLatency();
+}
+
+// A session without a design ends the one playing; a damaged design plays mended, and the
+// window says what was mended. The design's child is kept out of the parameter tree.
+void PellmoraAudioProcessor::restoreCabinetDesign (juce::ValueTree& restored)
+{
+    const auto designState = restored.getChildWithName (cabinetDesignStateType);
+
+    for (auto child = restored.getChildWithName (cabinetDesignStateType); child.isValid();
+         child = restored.getChildWithName (cabinetDesignStateType))
+        restored.removeChild (child, nullptr);
+
+    auto& designed = cabinetResponses.getDesignedCabinet();
+
+    if (! designState.isValid())
+    {
+        if (designed.getInUse())
+        {
+            designed.stop();
+            cabinetDesignChanges.sendChangeMessage();
+        }
+
+        return;
+    }
+
+    // A design that names no cabinet plays as the one the session chose.
+    const auto cabChild = restored.getChildWithProperty ("id", ParameterId::cab);
+    const auto sessionCab = parseFiniteNumber (cabChild.getProperty ("value").toString());
+    const auto mended = cabinetDesignFromState (designState, sessionCab ? (int) *sessionCab : (int) parameterValues.cab.load());
+
+    designed.use (mended.sessionDesign);
+
+    {
+        const juce::ScopedLock scope (cabinetDesignNoticeLock);
+        cabinetDesignNotice = mended.mended;
+    }
+
+    cabinetDesignChanges.sendChangeMessage();
+}
+
+juce::String PellmoraAudioProcessor::takeCabinetDesignNotice()
+{
+    const juce::ScopedLock scope (cabinetDesignNoticeLock);
+    return std::exchange (cabinetDesignNotice, {});
+}
+
+void PellmoraAudioProcessor::useCabinetDesign (const CabinetDesign& design)
+{
+    // The render thread hands the response over once it is rendered; a cabinet the design moves
+    // away from is not playing, and reads its files when it is chosen again.
+    cabinetResponses.getDesignedCabinet().use ({ (int) parameterValues.cab.load(), design });
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    cabinetDesignChanges.sendChangeMessage();
+}
+
+void PellmoraAudioProcessor::endCabinetDesign()
+{
+    auto& designed = cabinetResponses.getDesignedCabinet();
+    const auto ended = designed.getInUse();
+    designed.stop();
+
+    if (ended && ended->cabIndex == lastCabIndex.load())
+        reloadImpulseResponse();
+
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    cabinetDesignChanges.sendChangeMessage();
 }
 
 //==============================================================================

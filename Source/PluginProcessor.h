@@ -82,6 +82,30 @@ public:
     void setNoiseGate (NoiseGateSetting newSetting);
 
     //==============================================================================
+    /** The cabinet of the player's own design (CabinetDesignText.h, DesignedCabinet.h); saved
+        with the state as its numbers, and only while one is in use. Message thread. */
+
+    /** Plays the design as the cabinet the "cab" parameter names now (one design per instance:
+        a design that played as another cabinet moves); each change is heard after its render
+        and a 20 ms fade. */
+    void useCabinetDesign (const CabinetDesign& design);
+
+    /** Ends the design: its cabinet plays its files again. */
+    void endCabinetDesign();
+
+    std::optional<SessionCabinetDesign> getCabinetDesign() const { return cabinetResponses.getDesignedCabinet().getInUse(); }
+
+    /** The design's newest rendered response (48 kHz, mono); nothing before the first render. */
+    DesignedCabinet::Response getCabinetDesignResponse() const { return cabinetResponses.getDesignedCabinet().getLatestResponse(); }
+
+    /** What a restore had to mend in the session's design, in the player's words, once: the
+        window shows it. Empty when there is nothing to tell. */
+    juce::String takeCabinetDesignNotice();
+
+    /** Tells every open window that the design was started, changed, ended or restored. */
+    juce::ChangeBroadcaster cabinetDesignChanges;
+
+    //==============================================================================
     void handleAsyncUpdate() override;
 
     //==============================================================================
@@ -149,6 +173,11 @@ private:
     std::atomic<int> reportedLatency { 0 };           // what the host was last told
 
     bool lastBlockWasOffline = false;
+
+    void restoreCabinetDesign (juce::ValueTree& restored);
+
+    juce::CriticalSection cabinetDesignNoticeLock;   // the host's state thread writes it, the window reads it
+    juce::String cabinetDesignNotice;
 
     std::atomic<int> lastCabIndex { -1 };
     CabinetResponseLoader cabinetResponses { chain.getConvolution() };

@@ -3,7 +3,8 @@
 #include "AmpQualityMenu.h"
 #include "NoiseGateMenu.h"
 
-juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses)
+juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses,
+                                    std::function<void()> openCabinetDesigner)
 {
     juce::PopupMenu menu;
     menu.addSectionHeader ("Amp quality");
@@ -11,15 +12,19 @@ juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, Responses
     menu.addSectionHeader ("Noise gate");
     addNoiseGateItems (menu, processor);
     menu.addSectionHeader ("Cabinet responses");
+
+    if (openCabinetDesigner != nullptr)
+        menu.addItem (juce::String::fromUTF8 ("Design a cabinet\u2026"), std::move (openCabinetDesigner));
+
     responses.addOwnResponseItemsTo (menu);
     responses.addItemsTo (menu);
     return menu;
 }
 
 void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
-                        juce::Point<int> screenPosition)
+                        juce::Point<int> screenPosition, std::function<void()> openCabinetDesigner)
 {
-    auto menu = buildFaceplateMenu (processor, responses);
+    auto menu = buildFaceplateMenu (processor, responses, std::move (openCabinetDesigner));
     menu.setLookAndFeel (&faceplate.getLookAndFeel());
     // Opened inside the plug-in's window rather than as a window of its own, which some Linux
     // hosts would stack behind theirs; its rows fit in the smallest faceplate. As the window's

@@ -2,6 +2,10 @@
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 
+#include "Dsp/CabinetModel.h"
+#include "Responses/CabinetDesignText.h"
+#include "Responses/DesignedResponseFile.h"
+
 #include <iostream>
 
 namespace
@@ -42,6 +46,22 @@ int main (int argc, char* argv[])
     {
         std::cout << getRenderHelpText (processor.apvts);
         return done;
+    }
+
+    if (parsed.options.showDesignOptions)
+    {
+        std::cout << getCabinetDesignOptionsText();
+        return done;
+    }
+
+    if (parsed.options.writesResponseOnly())
+    {
+        const auto written = writeDesignedResponseFile (renderCabinetDesign (*parsed.options.design), parsed.options.responseOutput);
+
+        if (written.failed())
+            printError (written.getErrorMessage());
+
+        return written.wasOk() ? done : renderFailed;
     }
 
     RenderSummary summary;
