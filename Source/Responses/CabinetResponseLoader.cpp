@@ -117,7 +117,7 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
     if (pendingIR != nullptr && pendingIR->processingRate != convolution.getPreparedSampleRate())
     {
         retiredIR = std::move (pendingIR);
-        pendingIRPath.clear();
+        retiredIRPath.swapWith (pendingIRPath);   // clearing it would free the text here
         irReady = false;
         pendingCabIndex.store (playingCabIndex);
         return true;
@@ -128,7 +128,7 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
     if (! offline && pendingIRCabIndex != playingCabIndex)
     {
         retiredIR = std::move (pendingIR);
-        pendingIRPath.clear();
+        retiredIRPath.swapWith (pendingIRPath);
         pendingIRIsEmpty = false;
         irReady = false;
 
@@ -141,8 +141,9 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
 
     const auto takesResponse = ! offline && ! pendingIRIsEmpty && pendingIR != nullptr;
 
-    // A fade cut short would drop the response still fading out at once, which clicks.
-    if (takesResponse && convolution.isFading())
+    // A fade cut short drops the response still fading out at once, which clicks. A cabinet
+    // change may (the player asked for another sound), a design's small step never does.
+    if (takesResponse && pendingIRIsDesignChange && convolution.isFading())
         return false;
 
     if (! offline && (pendingIRIsEmpty || takesResponse))
@@ -152,7 +153,8 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
         irLoaded = takesResponse;
     }
 
-    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR), pendingIRFadeSeconds) : std::move (pendingIR);
+    const auto fadeSeconds = pendingIRIsDesignChange ? designChangeFadeSeconds : cabinetChangeFadeSeconds;
+    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR), fadeSeconds) : std::move (pendingIR);
     pendingIRPath.clear();
     pendingIRIsEmpty = false;
     irReady = false;
@@ -171,13 +173,13 @@ void CabinetResponseLoader::loadRequestedCabinet()
 
     if (auto designed = makeDesignedResponse (cabIndex, processingRate.load(), maximumChannels))
     {
-        leaveInMailbox (std::move (designed), getDesignedResponsePath (cabIndex), false, cabIndex, cabinetChangeFadeSeconds);
+        leaveInMailbox (std::move (designed), getDesignedResponsePath (cabIndex), false, cabIndex);
         return;
     }
 
     if (files.isEmpty())
     {
-        leaveInMailbox (nullptr, {}, true, cabIndex, cabinetChangeFadeSeconds);
+        leaveInMailbox (nullptr, {}, true, cabIndex);
         return;
     }
 
@@ -191,7 +193,7 @@ void CabinetResponseLoader::loadRequestedCabinet()
         if (auto found = readResponseUsableAt (file, rate))
         {
             leaveInMailbox (std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate, rate, maximumChannels),
-                            file.getFullPathName(), false, cabIndex, cabinetChangeFadeSeconds);
+                            file.getFullPathName(), false, cabIndex);
             return;
         }
     }
@@ -210,7 +212,7 @@ bool CabinetResponseLoader::requestReload (int cabIndex)
 }
 
 void CabinetResponseLoader::leaveInMailbox (std::unique_ptr<CabinetResponse> response, const juce::String& path, bool isEmpty,
-                                            int cabIndex, double fadeSeconds)
+                                            int cabIndex, bool isDesignChange)
 {
     const juce::SpinLock::ScopedLockType lock (irHandoffLock);
     freeRetiredHandOverLocked();
@@ -218,7 +220,7 @@ void CabinetResponseLoader::leaveInMailbox (std::unique_ptr<CabinetResponse> res
     pendingIRPath = path;
     pendingIRIsEmpty = isEmpty;
     pendingIRCabIndex = cabIndex;
-    pendingIRFadeSeconds = fadeSeconds;
+    pendingIRIsDesignChange = isDesignChange;
     irReady = true;
 }
 
@@ -233,7 +235,7 @@ void CabinetResponseLoader::leaveDesignedResponse (int cabIndex, const DesignedC
 
     designedCabinet.whileInUseAs (cabIndex, [&]
     {
-        leaveInMailbox (std::move (response), getDesignedResponsePath (cabIndex), false, cabIndex, designChangeFadeSeconds);
+        leaveInMailbox (std::move (response), getDesignedResponsePath (cabIndex), false, cabIndex, true);
     });
 }
 

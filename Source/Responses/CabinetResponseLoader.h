@@ -54,8 +54,8 @@ public:
         While offline, the hand-over is only retired: the render set its cabinet up itself.
         Returns true when the loader must run again for playingCabIndex, because what waited
         was made for the rate before the last preparation, or for a cabinet that no longer
-        plays. A response waits while the convolution still fades to the one before, so that
-        no fade is ever cut short. */
+        plays. A design's new response waits while the convolution still fades to the one
+        before, so that a slider moved quickly never cuts a fade short. */
     bool takeWaitingResponse (bool offline, int playingCabIndex) noexcept;
 
     /** Whether the convolution plays a response rather than the voicing filters. */
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<CabinetResponse> makeDesignedResponse (int cabIndex, double rate, int numChannels);
 
     void leaveInMailbox (std::unique_ptr<CabinetResponse> response, const juce::String& path, bool isEmpty,
-                         int cabIndex, double fadeSeconds);
+                         int cabIndex, bool isDesignChange = false);
     void leaveDesignedResponse (int cabIndex, const DesignedCabinet::Response& taps);
     void freeRetiredHandOverLocked();
 
@@ -120,7 +120,7 @@ private:
     juce::String pendingIRPath;
     bool pendingIRIsEmpty = false;
     int pendingIRCabIndex = -1;
-    double pendingIRFadeSeconds = cabinetChangeFadeSeconds;
+    bool pendingIRIsDesignChange = false;   // faded to quickly, once any fade before it has ended
 
     // What a hand-over leaves behind (the response it replaces, the path that was loaded before)
     // goes back through the mailbox, so that the message thread frees it, never the audio thread.
