@@ -1,7 +1,10 @@
 // Any bytes handed to the processor's setStateInformation, in process: afterwards every parameter
-// is inside its range and the next block of audio is finite.
+// is inside its range, so is a cabinet design the state brought, and the next block of audio is
+// finite.
 #include "FuzzCheck.h"
 #include "PluginProcessor.h"
+#include "Dsp/CabinetModel.h"
+#include "Responses/Cabinets.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,6 +47,15 @@ void requireParametersInRange (PellmoraAudioProcessor& processor)
     }
 }
 
+void requireDesignInRange (PellmoraAudioProcessor& processor)
+{
+    if (const auto design = processor.getCabinetDesign())
+    {
+        requireThat (findCabinet (design->cabIndex) != nullptr, "a restored design plays as no cabinet");
+        requireThat (clampedCabinetDesign (design->design) == design->design, "a restored design left its ranges");
+    }
+}
+
 void requireFiniteBlock (Session& s)
 {
     juce::Random noise (1);
@@ -74,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     session->processor.setStateInformation (data, (int) size);
     requireParametersInRange (session->processor);
+    requireDesignInRange (session->processor);
     requireFiniteBlock (*session);
     return 0;
 }
