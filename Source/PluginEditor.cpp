@@ -359,6 +359,8 @@ void PellmoraAudioProcessorEditor::openCabinetDesigner()
     if (! design || design->cabIndex != chosenCab)
         audioProcessor.useCabinetDesign (design ? design->design : findFactoryCabinetDesign (chosenCab).value_or (CabinetDesign {}));
 
+    updateCabinetMarks();
+
     if (designerPanel == nullptr)
     {
         designerPanel = std::make_unique<CabinetDesignerPanel> (audioProcessor);

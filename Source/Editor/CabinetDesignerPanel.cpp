@@ -212,6 +212,7 @@ void CabinetDesignerPanel::resized()
 
     auto titleRow = area.removeFromTop (titleHeight * s);
     closeButton.setBounds (titleRow.removeFromRight (70.0f * s).reduced (0.0f, 2.0f * s).toNearestInt());
+    titleRow.removeFromRight (gap * s);
     title.setBounds (titleRow.toNearestInt());
     title.setFont (juce::Font (17.0f * s, juce::Font::bold));
 
@@ -220,6 +221,7 @@ void CabinetDesignerPanel::resized()
         area.removeFromTop (gap * s);
         auto row = area.removeFromTop (rowHeight * s);
         label.setBounds (row.removeFromLeft (labelWidth * s).toNearestInt());
+        row.removeFromLeft (gap * s);
         label.setFont (juce::Font (14.0f * s));
         control.setBounds (row.toNearestInt());
     };
