@@ -357,7 +357,8 @@ void PellmoraAudioProcessorEditor::openCabinetDesigner()
     const auto design = audioProcessor.getCabinetDesign();
 
     if (! design || design->cabIndex != chosenCab)
-        audioProcessor.useCabinetDesign (design ? design->design : findFactoryCabinetDesign (chosenCab).value_or (CabinetDesign {}));
+        audioProcessor.useCabinetDesign (design ? design->design : findFactoryCabinetDesign (chosenCab).value_or (CabinetDesign {}),
+                                         chosenCab);
 
     updateCabinetMarks();
 

@@ -360,11 +360,17 @@ juce::String PellmoraAudioProcessor::takeCabinetDesignNotice()
     return std::exchange (cabinetDesignNotice, {});
 }
 
-void PellmoraAudioProcessor::useCabinetDesign (const CabinetDesign& design)
+void PellmoraAudioProcessor::useCabinetDesign (const CabinetDesign& design, std::optional<int> asCabinet)
 {
+    auto& designed = cabinetResponses.getDesignedCabinet();
+
+    // Automation may have moved "cab" since the designer opened: the design stays where it was.
+    if (! asCabinet)
+        asCabinet = designed.getInUse() ? designed.getInUse()->cabIndex : (int) parameterValues.cab.load();
+
     // The render thread hands the response over once it is rendered; a cabinet the design moves
     // away from is not playing, and reads its files when it is chosen again.
-    cabinetResponses.getDesignedCabinet().use ({ (int) parameterValues.cab.load(), design });
+    designed.use ({ *asCabinet, design });
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
     cabinetDesignChanges.sendChangeMessage();
 }

@@ -85,10 +85,11 @@ public:
     /** The cabinet of the player's own design (CabinetDesignText.h, DesignedCabinet.h); saved
         with the state as its numbers, and only while one is in use. Message thread. */
 
-    /** Plays the design as the cabinet the "cab" parameter names now (one design per instance:
-        a design that played as another cabinet moves); each change is heard after its render
+    /** Plays the design as this cabinet; without one, as the cabinet the design in use plays
+        as, or, when none is, as the one the "cab" parameter names now. One design per instance:
+        a design that played as another cabinet moves. Each change is heard after its render
         and a 20 ms fade. */
-    void useCabinetDesign (const CabinetDesign& design);
+    void useCabinetDesign (const CabinetDesign& design, std::optional<int> asCabinet = std::nullopt);
 
     /** Ends the design: its cabinet plays its files again. */
     void endCabinetDesign();

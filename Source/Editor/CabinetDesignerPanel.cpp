@@ -170,6 +170,23 @@ void CabinetDesignerPanel::paint (juce::Graphics& g)
     g.setColour (Palette::menuHighlight);
     g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 8.0f * s, 2.0f * s);
 
+    // The look and feel leaves a box undrawn (the cabinet's is part of the faceplate): each
+    // choice gets its frame and arrow here, beneath its text.
+    for (const auto& box : choices)
+    {
+        const auto frame = box.getBounds().toFloat();
+        g.setColour (Palette::boxBackground);
+        g.fillRoundedRectangle (frame, 4.0f * s);
+        g.setColour (Palette::boxOutline);
+        g.drawRoundedRectangle (frame.reduced (0.5f), 4.0f * s, 1.0f);
+
+        const auto arrow = frame.withLeft (frame.getRight() - frame.getHeight()).reduced (frame.getHeight() * 0.35f);
+        juce::Path triangle;
+        triangle.addTriangle (arrow.getTopLeft(), arrow.getTopRight(), arrow.getBottomLeft().withX (arrow.getCentreX()));
+        g.setColour (Palette::boxText);
+        g.fillPath (triangle);
+    }
+
     const auto area = getCurveArea();
     g.setColour (Palette::boxBackground);
     g.fillRect (area);

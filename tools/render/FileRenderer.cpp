@@ -116,7 +116,7 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
         processor.setNoiseGate (*options.gate);
 
     if (options.design.has_value())
-        processor.useCabinetDesign (*options.design);
+        processor.useCabinetDesign (*options.design, (int) processor.apvts.getRawParameterValue ("cab")->load());
 
     const auto numChannels = (int) reader->numChannels;
     const auto sampleRate = reader->sampleRate;
