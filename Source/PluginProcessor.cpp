@@ -6,7 +6,7 @@
 #include "PluginEditor.h"
 #include "RestoredParameters.h"
 #include "StateText.h"
-#include "NumberText.h"
+#include "Responses/NumberText.h"
 
 #include <utility>
 

@@ -117,18 +117,27 @@ TEST (DesignedCabinet, MovingTheDistanceEvery50MsDoesNotClick)
     EXPECT_GT (moving, 0.5f * std::max (heldNear, heldFar));   // the sine was playing throughout
 }
 
-// A design's new response is faded to in 20 ms; a cabinet change still takes 50.
-TEST (DesignedCabinet, FadesToEachNewResponseIn20Ms)
+// A processor playing the sine through a design at 3 cm, whose move to 12 cm has just been
+// taken by a block and is fading in.
+class FadingDesign : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        prepareWithDesign (processor, atDistance (3.0));
+        player.play (4);
+        processor.useCabinetDesign (atDistance (12.0));
+        ASSERT_TRUE (waitForDesignedResponse (processor));
+        player.play (1);   // takes the response, and fades for its 120 samples
+    }
+
     PellmoraAudioProcessor processor;
-    prepareWithDesign (processor, atDistance (3.0));
     SinePlayer player { processor };
-    player.play (4);
+};
 
-    processor.useCabinetDesign (atDistance (12.0));
-    ASSERT_TRUE (waitForDesignedResponse (processor));
-
-    player.play (1);   // takes the response, and fades for its 120 samples
+// A design's new response is faded to in 20 ms; a cabinet change still takes 50.
+TEST_F (FadingDesign, FadesToEachNewResponseIn20Ms)
+{
     EXPECT_TRUE (processor.getConvolution().isFading());
     player.play (6);   // 840 samples into the fade
     EXPECT_TRUE (processor.getConvolution().isFading());
@@ -138,18 +147,8 @@ TEST (DesignedCabinet, FadesToEachNewResponseIn20Ms)
 
 // A response that arrives while the convolution still fades to the one before waits for the
 // fade to end: taken at once, it would drop the response fading out mid-way, which clicks.
-TEST (DesignedCabinet, ANewResponseWaitsForTheFadeBeforeIt)
+TEST_F (FadingDesign, ANewResponseWaitsForTheFadeBeforeIt)
 {
-    PellmoraAudioProcessor processor;
-    prepareWithDesign (processor, atDistance (3.0));
-    SinePlayer player { processor };
-    player.play (4);
-
-    processor.useCabinetDesign (atDistance (12.0));
-    ASSERT_TRUE (waitForDesignedResponse (processor));
-    player.play (1);
-    ASSERT_TRUE (processor.getConvolution().isFading());
-
     processor.useCabinetDesign (atDistance (25.0));
     ASSERT_TRUE (waitForDesignedResponse (processor));
     player.play (1);

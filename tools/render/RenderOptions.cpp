@@ -1,6 +1,6 @@
 #include "RenderOptions.h"
 
-#include "NumberText.h"
+#include "Responses/NumberText.h"
 #include "ParameterTable.h"
 #include "Presets/FactoryPresets.h"
 #include "Presets/UserPresets.h"
