@@ -162,7 +162,7 @@ void PellmoraLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 
     g.setColour (Palette::amber);
     g.setFont (juce::Font (area.getHeight() - nameHeight, juce::Font::plain));
-    g.drawFittedText (getOwnResponseWords(), area.withTrimmedTop (nameHeight).toNearestInt(),
+    g.drawFittedText (getMarkWordsShown (*box), area.withTrimmedTop (nameHeight).toNearestInt(),
                       juce::Justification::centred, 1, 0.8f);
 }
 

@@ -5,6 +5,7 @@
 #include "Editor/LookAndFeelMarks.h"
 #include "Editor/Palette.h"
 #include "ParameterTable.h"
+#include "Responses/CabinetDesignText.h"
 #include "Responses/Cabinets.h"
 #include "Responses/OwnResponses.h"
 
@@ -67,11 +68,18 @@ PellmoraAudioProcessorEditor::PellmoraAudioProcessorEditor (PellmoraAudioProcess
     loadPictures();
     listenToParameters();
     updateResizeConstraints();
+
+    // A session restored before the window opened may have had its design mended.
+    audioProcessor.cabinetDesignChanges.addChangeListener (this);
+
+    if (const auto words = audioProcessor.takeCabinetDesignNotice(); words.isNotEmpty())
+        notice.show (words);
 }
 
 PellmoraAudioProcessorEditor::~PellmoraAudioProcessorEditor()
 {
     // Unregister first: automation must not reach an editor that is half gone.
+    audioProcessor.cabinetDesignChanges.removeChangeListener (this);
     audioProcessor.apvts.removeParameterListener (ParameterId::ampModel, this);
     audioProcessor.apvts.removeParameterListener (ParameterId::bypass, this);
     setLookAndFeel (nullptr);
@@ -195,7 +203,8 @@ void PellmoraAudioProcessorEditor::listenToParameters()
 void PellmoraAudioProcessorEditor::mouseDown (const juce::MouseEvent& event)
 {
     if (event.mods.isPopupMenu())
-        showFaceplateMenu (*this, audioProcessor, responsesMenu, getTunerMenuItem(), event.getScreenPosition());
+        showFaceplateMenu (*this, audioProcessor, responsesMenu, getTunerMenuItem(), event.getScreenPosition(),
+                           [this] { openCabinetDesigner(); });
 }
 
 TunerMenuItem PellmoraAudioProcessorEditor::getTunerMenuItem()
@@ -281,9 +290,13 @@ void PellmoraAudioProcessorEditor::updateCabinetMarks()
     const auto selectedId = cabBox.getSelectedId();
     const auto names = getCabinetNames();
     const auto processingRate = audioProcessor.getSampleRate();
+    const auto design = audioProcessor.getCabinetDesign();
 
+    // A design plays before the player's file, so its mark wins.
     for (int cabIndex = 0; cabIndex < names.size(); ++cabIndex)
-        setCabinetItemText (cabBox, cabIndex + 1, names[cabIndex], hasOwnResponse (cabIndex, processingRate));
+        setCabinetItemText (cabBox, cabIndex + 1, names[cabIndex],
+                            design && design->cabIndex == cabIndex ? getDesignedCabinetWords()
+                                : hasOwnResponse (cabIndex, processingRate) ? getOwnResponseWords() : juce::String());
 
     cabBox.setSelectedId (selectedId, juce::dontSendNotification);
 }
@@ -371,6 +384,61 @@ void PellmoraAudioProcessorEditor::resized()
 
     // Every menu the window opens grows with it, as the cabinet list does with its box.
     customLookAndFeel.setMenuFont (customLookAndFeel.getCabinetListFont (cabBox));
+
+    if (designerPanel != nullptr)
+        designerPanel->setBounds (getLocalBounds().reduced (juce::roundToInt (0.02f * (float) getWidth())));
+}
+
+//==============================================================================
+void PellmoraAudioProcessorEditor::openCabinetDesigner()
+{
+    const auto chosenCab = responsesMenu.getChosenCabinet();
+    const auto design = audioProcessor.getCabinetDesign();
+
+    if (! design || design->cabIndex != chosenCab)
+        audioProcessor.useCabinetDesign (design ? design->design : findFactoryCabinetDesign (chosenCab).value_or (CabinetDesign {}),
+                                         chosenCab);
+
+    updateCabinetMarks();
+
+    if (designerPanel == nullptr)
+    {
+        designerPanel = std::make_unique<CabinetDesignerPanel> (audioProcessor);
+        designerPanel->onClose = [this] { closeCabinetDesigner(); };
+        designerPanel->onNotice = [this] (const juce::String& words) { notice.show (words); };
+        addAndMakeVisible (*designerPanel);
+        resized();
+    }
+
+    designerPanel->showProcessorDesign();
+}
+
+void PellmoraAudioProcessorEditor::closeCabinetDesigner()
+{
+    // Called from the panel's own button: it goes once that click is over.
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<PellmoraAudioProcessorEditor> (this)]
+    {
+        if (safeThis != nullptr)
+            safeThis->designerPanel.reset();
+    });
+
+    if (designerPanel != nullptr)
+        designerPanel->setVisible (false);
+}
+
+// The design started, changed, ended or came with a restored session.
+void PellmoraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    updateCabinetMarks();
+
+    // A restored session without a design has ended the one the panel showed.
+    if (designerPanel != nullptr && ! audioProcessor.getCabinetDesign())
+        closeCabinetDesigner();
+    else if (designerPanel != nullptr)
+        designerPanel->showProcessorDesign();
+
+    if (const auto words = audioProcessor.takeCabinetDesignNotice(); words.isNotEmpty())
+        notice.show (words);
 }
 
 void PellmoraAudioProcessorEditor::parentSizeChanged()

@@ -3,6 +3,7 @@
 #include "PellmoraLookAndFeel.h"
 #include "PluginProcessor.h"
 #include "Editor/FaceplateMenu.h"
+#include "Editor/CabinetDesignerPanel.h"
 #include "Editor/FaceplateNotice.h"
 #include "Editor/NoiseGateMark.h"
 #include "Editor/ResponsesMenu.h"
@@ -23,11 +24,14 @@
     until its "Close" button or the menu takes it away again.
 
     A WAV, AIFF, FLAC or Ogg Vorbis file dropped anywhere on the window becomes the chosen cabinet's response (see
-    OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's.
+    OwnResponses.h); the cabinet menu marks every cabinet that plays a response of the player's,
+    and the one that plays the player's design. The faceplate menu's "Design a cabinet…" opens
+    the designer over the faceplate (CabinetDesignerPanel).
 */
 class PellmoraAudioProcessorEditor final : public juce::AudioProcessorEditor,
                                            public juce::AudioProcessorValueTreeState::Listener,
-                                           public juce::FileDragAndDropTarget
+                                           public juce::FileDragAndDropTarget,
+                                           private juce::ChangeListener
 {
 public:
     explicit PellmoraAudioProcessorEditor (PellmoraAudioProcessor& pluginProcessor);
@@ -44,6 +48,13 @@ public:
 
     /** Lays the tuner's panel over the faceplate, or takes it away, as the menu's "Tuner" does. */
     void showTuner (bool shouldShow);
+
+    //==============================================================================
+    /** Opens the designer for the cabinet chosen now: the design in use when it plays as that
+        cabinet, else the design moved to it, else one started from the cabinet's shipped
+        response (or the default design, for a cabinet without one). */
+    void openCabinetDesigner();
+    void closeCabinetDesigner();
 
     //==============================================================================
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
@@ -110,6 +121,7 @@ private:
     void paintHighlights (juce::Graphics& g);
     void updateCabinetMarks();
     void updateResizeConstraints();
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     //==============================================================================
     PellmoraAudioProcessor& audioProcessor;
@@ -151,6 +163,9 @@ private:
 
     // Made the first time it is shown, then only hidden and shown: its own Close button hides it.
     std::unique_ptr<TunerPanel> tunerPanel;
+
+    // Above every control while it is open.
+    std::unique_ptr<CabinetDesignerPanel> designerPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PellmoraAudioProcessorEditor)
 };

@@ -7,6 +7,9 @@
 #include "RestoredParameters.h"
 #include "StateText.h"
 #include "Tuner/TunerSettings.h"
+#include "Responses/NumberText.h"
+
+#include <utility>
 
 #include <cmath>
 
@@ -366,6 +369,10 @@ void PellmoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     if (const auto mutes = tuner.mutesWhileOpen(); mutes != defaultTunerMutes)
         state.setProperty (tunerMuteProperty, tunerMuteToPropertyText (mutes), nullptr);
 
+    // Written only while a design plays, as its numbers: any machine renders it again.
+    if (const auto design = getCabinetDesign())
+        state.appendChild (cabinetDesignToState (*design), nullptr);
+
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -383,6 +390,7 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
         restored.removeProperty (tunerReferenceProperty, nullptr);
         tuner.setMutesWhileOpen (tunerMuteFromPropertyText (restored.getProperty (tunerMuteProperty).toString()));
         restored.removeProperty (tunerMuteProperty, nullptr);
+        restoreCabinetDesign (restored);
         makeRestoredParametersSafe (restored, apvts);
         apvts.replaceState (restored);
     }
@@ -390,6 +398,78 @@ void PellmoraAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // Every restore sets the cabinet up again at the next block, even an ignored one.
     lastCabIndex = -1;
     reportAmpStageLatency();
+}
+
+// A session without a design ends the one playing; a damaged design plays mended, and the
+// window says what was mended. The design's child is kept out of the parameter tree.
+void PellmoraAudioProcessor::restoreCabinetDesign (juce::ValueTree& restored)
+{
+    const auto designState = restored.getChildWithName (cabinetDesignStateType);
+
+    for (auto child = restored.getChildWithName (cabinetDesignStateType); child.isValid();
+         child = restored.getChildWithName (cabinetDesignStateType))
+        restored.removeChild (child, nullptr);
+
+    auto& designed = cabinetResponses.getDesignedCabinet();
+
+    if (! designState.isValid())
+    {
+        if (designed.getInUse())
+        {
+            designed.stop();
+            cabinetDesignChanges.sendChangeMessage();
+        }
+
+        return;
+    }
+
+    // A design that names no cabinet plays as the one the session chose.
+    const auto cabChild = restored.getChildWithProperty ("id", ParameterId::cab);
+    const auto sessionCab = parseFiniteNumber (cabChild.getProperty ("value").toString());
+    const auto mended = cabinetDesignFromState (designState, sessionCab ? (int) *sessionCab : (int) parameterValues.cab.load());
+
+    designed.use (mended.sessionDesign);
+
+    {
+        const juce::ScopedLock scope (cabinetDesignNoticeLock);
+        cabinetDesignNotice = mended.mended;
+    }
+
+    cabinetDesignChanges.sendChangeMessage();
+}
+
+juce::String PellmoraAudioProcessor::takeCabinetDesignNotice()
+{
+    const juce::ScopedLock scope (cabinetDesignNoticeLock);
+    return std::exchange (cabinetDesignNotice, {});
+}
+
+void PellmoraAudioProcessor::useCabinetDesign (const CabinetDesign& design, std::optional<int> asCabinet)
+{
+    auto& designed = cabinetResponses.getDesignedCabinet();
+
+    // Automation may have moved "cab" since the designer opened: the design stays where it was.
+    if (! asCabinet)
+        asCabinet = designed.getInUse() ? designed.getInUse()->cabIndex : (int) parameterValues.cab.load();
+
+    // The render thread hands the response over once it is rendered; a cabinet the design moves
+    // away from is not playing, and reads its files when it is chosen again.
+    designed.use ({ *asCabinet, design });
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    cabinetDesignChanges.sendChangeMessage();
+}
+
+void PellmoraAudioProcessor::endCabinetDesign()
+{
+    auto& designed = cabinetResponses.getDesignedCabinet();
+    const auto ended = designed.getInUse();
+    designed.stop();
+
+    if (ended && ended->cabIndex == lastCabIndex.load())
+        reloadImpulseResponse();
+
+    updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
+    cabinetDesignChanges.sendChangeMessage();
 }
 
 //==============================================================================

@@ -96,6 +96,31 @@ public:
     void setTunerMutes (bool shouldMute);
 
     //==============================================================================
+    /** The cabinet of the player's own design (CabinetDesignText.h, DesignedCabinet.h); saved
+        with the state as its numbers, and only while one is in use. Message thread. */
+
+    /** Plays the design as this cabinet; without one, as the cabinet the design in use plays
+        as, or, when none is, as the one the "cab" parameter names now. One design per instance:
+        a design that played as another cabinet moves. Each change is heard after its render
+        and a 20 ms fade. */
+    void useCabinetDesign (const CabinetDesign& design, std::optional<int> asCabinet = std::nullopt);
+
+    /** Ends the design: its cabinet plays its files again. */
+    void endCabinetDesign();
+
+    std::optional<SessionCabinetDesign> getCabinetDesign() const { return cabinetResponses.getDesignedCabinet().getInUse(); }
+
+    /** The design's newest rendered response (48 kHz, mono); nothing before the first render. */
+    DesignedCabinet::Response getCabinetDesignResponse() const { return cabinetResponses.getDesignedCabinet().getLatestResponse(); }
+
+    /** What a restore had to mend in the session's design, in the player's words, once: the
+        window shows it. Empty when there is nothing to tell. */
+    juce::String takeCabinetDesignNotice();
+
+    /** Tells every open window that the design was started, changed, ended or restored. */
+    juce::ChangeBroadcaster cabinetDesignChanges;
+
+    //==============================================================================
     void handleAsyncUpdate() override;
 
     //==============================================================================
@@ -171,6 +196,10 @@ private:
     Tuner tuner;
     bool mutedForTuner = false;   // what the last block did
     int tunerFadeSamples = 1;
+    void restoreCabinetDesign (juce::ValueTree& restored);
+
+    juce::CriticalSection cabinetDesignNoticeLock;   // the host's state thread writes it, the window reads it
+    juce::String cabinetDesignNotice;
 
     std::atomic<int> lastCabIndex { -1 };
     CabinetResponseLoader cabinetResponses { chain.getConvolution() };

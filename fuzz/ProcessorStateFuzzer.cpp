@@ -1,7 +1,10 @@
 // Any bytes handed to the processor's setStateInformation, in process: afterwards every parameter
-// is inside its range, the tuner's A4 within 415 to 466 Hz, and the next block of audio is finite.
+// is inside its range, the tuner's A4 within 415 to 466 Hz, so is a cabinet design the state
+// brought, and the next block of audio is finite.
 #include "FuzzCheck.h"
 #include "PluginProcessor.h"
+#include "Dsp/CabinetModel.h"
+#include "Responses/Cabinets.h"
 #include "Tuner/TunerSettings.h"
 
 #include <cmath>
@@ -45,6 +48,15 @@ void requireParametersInRange (PellmoraAudioProcessor& processor)
     }
 }
 
+void requireDesignInRange (PellmoraAudioProcessor& processor)
+{
+    if (const auto design = processor.getCabinetDesign())
+    {
+        requireThat (findCabinet (design->cabIndex) != nullptr, "a restored design plays as no cabinet");
+        requireThat (clampedCabinetDesign (design->design) == design->design, "a restored design left its ranges");
+    }
+}
+
 void requireFiniteBlock (Session& s)
 {
     juce::Random noise (1);
@@ -78,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 
     const auto referenceHz = session->processor.getTuner().getReferenceHz();
     requireThat (referenceHz >= lowestTunerReferenceHz && referenceHz <= highestTunerReferenceHz, "the tuner's A4 left 415 to 466 Hz");
+    requireDesignInRange (session->processor);
     requireFiniteBlock (*session);
     return 0;
 }

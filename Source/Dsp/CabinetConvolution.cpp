@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr double fadeSeconds = 0.05;
 constexpr int largestFadePiece = 1024;   // longer blocks fade in pieces of this many samples
 
 // One or two channels; an empty response becomes a single unit tap, which changes nothing.
@@ -141,7 +140,6 @@ void CabinetResponse::prepareFor (double rateOfProcessing, int numChannels)
 void CabinetConvolution::prepare (const juce::dsp::ProcessSpec& newSetup)
 {
     setup = newSetup;
-    fadeLength = juce::jmax (1, (int) (fadeSeconds * setup.sampleRate));
     fadeSamplesLeft = 0;
     previous.reset();
     previousOutput.setSize ((int) setup.numChannels, juce::jlimit (1, largestFadePiece, (int) setup.maximumBlockSize));
@@ -160,8 +158,9 @@ void CabinetConvolution::loadImpulseResponse (std::unique_ptr<CabinetResponse> r
         current->prepareFor (setup.sampleRate, (int) setup.numChannels);
 }
 
-std::unique_ptr<CabinetResponse> CabinetConvolution::fadeTo (std::unique_ptr<CabinetResponse> response) noexcept
+std::unique_ptr<CabinetResponse> CabinetConvolution::fadeTo (std::unique_ptr<CabinetResponse> response, double fadeSeconds) noexcept
 {
+    fadeLength = juce::jmax (1, (int) (fadeSeconds * setup.sampleRate));
     auto released = std::move (previous);
     previous = std::move (current);
     current = std::move (response);

@@ -28,7 +28,7 @@ struct CabinetResponse
 
 //==============================================================================
 /** The cabinet convolution: plays one CabinetResponse, and moves to a new one either at once
-    (a preparation, an offline render) or, while the host plays, with a 50 ms cross-fade from the
+    (a preparation, an offline render) or, while the host plays, with a short cross-fade from the
     response it replaces, so a cabinet change never clicks. Until it is given a response it
     passes the signal through. */
 class CabinetConvolution final
@@ -40,9 +40,16 @@ public:
     /** Plays the response from the next sample on, from silence. Not for the audio thread. */
     void loadImpulseResponse (std::unique_ptr<CabinetResponse> response);
 
-    /** The audio thread's hand-over: fades to the response over the next 50 ms. Returns the
-        response it no longer needs, which the caller must free off the audio thread. */
-    [[nodiscard]] std::unique_ptr<CabinetResponse> fadeTo (std::unique_ptr<CabinetResponse> response) noexcept;
+    /** How long a fade from one cabinet's response to another's lasts unless told otherwise. */
+    static constexpr double cabinetChangeFadeSeconds = 0.05;
+
+    /** The audio thread's hand-over: fades to the response over the next fadeSeconds. Returns the response it no longer needs, which the caller must free off the
+        audio thread. */
+    [[nodiscard]] std::unique_ptr<CabinetResponse> fadeTo (std::unique_ptr<CabinetResponse> response,
+                                                           double fadeSeconds = cabinetChangeFadeSeconds) noexcept;
+
+    /** Whether a fade is still under way: a hand-over then would cut it short. */
+    bool isFading() const noexcept                { return fadeSamplesLeft > 0; }
 
     void process (const juce::dsp::AudioBlock<float>& block) noexcept;
 

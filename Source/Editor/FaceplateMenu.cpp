@@ -3,7 +3,8 @@
 #include "AmpQualityMenu.h"
 #include "NoiseGateMenu.h"
 
-juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner)
+juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner,
+                                    std::function<void()> openCabinetDesigner)
 {
     juce::PopupMenu menu;
 
@@ -19,15 +20,19 @@ juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, Responses
     menu.addSectionHeader ("Noise gate");
     addNoiseGateItems (menu, processor);
     menu.addSectionHeader ("Cabinet responses");
+
+    if (openCabinetDesigner != nullptr)
+        menu.addItem (juce::String::fromUTF8 ("Design a cabinet\u2026"), std::move (openCabinetDesigner));
+
     responses.addOwnResponseItemsTo (menu);
     responses.addItemsTo (menu);
     return menu;
 }
 
 void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
-                        const TunerMenuItem& tuner, juce::Point<int> screenPosition)
+                        const TunerMenuItem& tuner, juce::Point<int> screenPosition, std::function<void()> openCabinetDesigner)
 {
-    auto menu = buildFaceplateMenu (processor, responses, tuner);
+    auto menu = buildFaceplateMenu (processor, responses, tuner, std::move (openCabinetDesigner));
     menu.setLookAndFeel (&faceplate.getLookAndFeel());
     // Opened inside the plug-in's window rather than as a window of its own, which some Linux
     // hosts would stack behind theirs; its rows fit in the smallest faceplate. As the window's

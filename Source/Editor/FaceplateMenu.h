@@ -16,9 +16,12 @@ struct TunerMenuItem
 };
 
 /** The menu a right click on the faceplate's background opens: the tuner, settings that have
-    no control of their own on the pedal, and the player's own cabinet responses. */
-juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner);
+    no control of their own on the pedal, the player's own cabinet responses, and, given a way to
+    open it, "Design a cabinet…". */
+juce::PopupMenu buildFaceplateMenu (PellmoraAudioProcessor& processor, ResponsesMenu& responses, const TunerMenuItem& tuner,
+                                    std::function<void()> openCabinetDesigner = nullptr);
 
 /** Opens the menu at the point where the faceplate was clicked, drawn in the faceplate's own menu colours. */
 void showFaceplateMenu (juce::Component& faceplate, PellmoraAudioProcessor& processor, ResponsesMenu& responses,
-                        const TunerMenuItem& tuner, juce::Point<int> screenPosition);
+                        const TunerMenuItem& tuner, juce::Point<int> screenPosition,
+                        std::function<void()> openCabinetDesigner = nullptr);

@@ -4,10 +4,15 @@ namespace
 {
 const juce::Identifier invisibleButtonProperty { "pellmoraInvisibleButton" };
 
-// One property per marked item, holding the cabinet's name without the mark.
+// Two properties per marked item: the cabinet's name without the mark, and the mark's words.
 juce::Identifier markedNameProperty (int itemId)
 {
-    return juce::Identifier ("pellmoraOwnResponseItem" + juce::String (itemId));
+    return juce::Identifier ("pellmoraMarkedItem" + juce::String (itemId));
+}
+
+juce::Identifier markWordsProperty (int itemId)
+{
+    return juce::Identifier ("pellmoraMarkWords" + juce::String (itemId));
 }
 }
 
@@ -28,23 +33,47 @@ juce::String getOwnResponseWords()
     return "your response";
 }
 
-juce::String getOwnResponseMark()
+juce::String getDesignedCabinetWords()
 {
-    return juce::String::fromUTF8 (" \u2014 ") + getOwnResponseWords();
+    return "designed";
 }
 
-void setCabinetItemText (juce::ComboBox& box, int itemId, const juce::String& cabinetName, bool playsOwnResponse)
+juce::String getCabinetMark (const juce::String& words)
 {
-    if (playsOwnResponse)
-        box.getProperties().set (markedNameProperty (itemId), cabinetName);
-    else
-        box.getProperties().remove (markedNameProperty (itemId));
+    return juce::String::fromUTF8 (" \u2014 ") + words;
+}
 
-    box.changeItemText (itemId, playsOwnResponse ? cabinetName + getOwnResponseMark() : cabinetName);
+juce::String getOwnResponseMark()
+{
+    return getCabinetMark (getOwnResponseWords());
+}
+
+void setCabinetItemText (juce::ComboBox& box, int itemId, const juce::String& cabinetName, const juce::String& markWords)
+{
+    auto& properties = box.getProperties();
+
+    if (markWords.isNotEmpty())
+    {
+        properties.set (markedNameProperty (itemId), cabinetName);
+        properties.set (markWordsProperty (itemId), markWords);
+    }
+    else
+    {
+        properties.remove (markedNameProperty (itemId));
+        properties.remove (markWordsProperty (itemId));
+    }
+
+    box.changeItemText (itemId, markWords.isNotEmpty() ? cabinetName + getCabinetMark (markWords) : cabinetName);
 }
 
 juce::String getMarkedCabinetShown (const juce::ComboBox& box)
 {
     const auto shownId = box.getSelectedId();
     return shownId != 0 ? box.getProperties()[markedNameProperty (shownId)].toString() : juce::String();
+}
+
+juce::String getMarkWordsShown (const juce::ComboBox& box)
+{
+    const auto shownId = box.getSelectedId();
+    return shownId != 0 ? box.getProperties()[markWordsProperty (shownId)].toString() : juce::String();
 }

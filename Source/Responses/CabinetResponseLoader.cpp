@@ -2,6 +2,8 @@
 
 #include "ResponseFiles.h"
 
+#include "Dsp/CabinetModel.h"
+
 namespace
 {
 // The loader makes a response ready before it knows which layout it will play in; the buses
@@ -12,6 +14,23 @@ constexpr int maximumChannels = 2;
 CabinetResponseLoader::CabinetResponseLoader (CabinetConvolution& convolutionToFeed)
     : convolution (convolutionToFeed)
 {
+    designedCabinet.onRendered = [this] (int cabIndex, const DesignedCabinet::Response& taps)
+    {
+        leaveDesignedResponse (cabIndex, taps);
+    };
+}
+
+juce::String CabinetResponseLoader::getDesignedResponsePath (int cabIndex)
+{
+    return "designed cabinet " + juce::String (cabIndex);
+}
+
+std::unique_ptr<CabinetResponse> CabinetResponseLoader::makeDesignedResponse (int cabIndex, double rate, int numChannels)
+{
+    if (const auto taps = designedCabinet.responseFor (cabIndex))
+        return std::make_unique<CabinetResponse> (*taps, cabinetDesignSampleRate, rate, numChannels);
+
+    return nullptr;
 }
 
 //==============================================================================
@@ -22,10 +41,21 @@ void CabinetResponseLoader::prepare (double rate)
 
 void CabinetResponseLoader::loadNow (int cabIndex, bool forceReread)
 {
+    chosenCabIndex = cabIndex;
+
     if (forceReread)
     {
         irLoaded = false;
         loadedIRPath.clear();
+    }
+
+    // A design is rendered afresh every time: it may have changed since it last played.
+    if (auto designed = makeDesignedResponse (cabIndex, convolution.getPreparedSampleRate(), convolution.getPreparedNumChannels()))
+    {
+        convolution.loadImpulseResponse (std::move (designed));
+        loadedIRPath = getDesignedResponsePath (cabIndex);
+        irLoaded = true;
+        return;
     }
 
     // A file of the player's that cannot be read or breaks the limits is passed over as if it
@@ -87,13 +117,34 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
     if (pendingIR != nullptr && pendingIR->processingRate != convolution.getPreparedSampleRate())
     {
         retiredIR = std::move (pendingIR);
-        pendingIRPath.clear();
+        retiredIRPath.swapWith (pendingIRPath);   // clearing it would free the text here
         irReady = false;
         pendingCabIndex.store (playingCabIndex);
         return true;
     }
 
+    // A design's render thread may leave its response just after the cabinet has changed: the
+    // cabinet that plays now is read again instead.
+    if (! offline && pendingIRCabIndex != playingCabIndex)
+    {
+        retiredIR = std::move (pendingIR);
+        retiredIRPath.swapWith (pendingIRPath);
+        pendingIRIsEmpty = false;
+        irReady = false;
+
+        if (playingCabIndex < 0)
+            return false;
+
+        pendingCabIndex.store (playingCabIndex);
+        return true;
+    }
+
     const auto takesResponse = ! offline && ! pendingIRIsEmpty && pendingIR != nullptr;
+
+    // A fade cut short drops the response still fading out at once, which clicks. A cabinet
+    // change may (the player asked for another sound), a design's small step never does.
+    if (takesResponse && pendingIRIsDesignChange && convolution.isFading())
+        return false;
 
     if (! offline && (pendingIRIsEmpty || takesResponse))
     {
@@ -102,7 +153,8 @@ bool CabinetResponseLoader::takeWaitingResponse (bool offline, int playingCabInd
         irLoaded = takesResponse;
     }
 
-    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR)) : std::move (pendingIR);
+    const auto fadeSeconds = pendingIRIsDesignChange ? designChangeFadeSeconds : cabinetChangeFadeSeconds;
+    retiredIR = takesResponse ? convolution.fadeTo (std::move (pendingIR), fadeSeconds) : std::move (pendingIR);
     pendingIRPath.clear();
     pendingIRIsEmpty = false;
     irReady = false;
@@ -119,9 +171,15 @@ void CabinetResponseLoader::loadRequestedCabinet()
 
     const auto files = findCabinetResponseFiles (cabIndex);
 
+    if (auto designed = makeDesignedResponse (cabIndex, processingRate.load(), maximumChannels))
+    {
+        leaveInMailbox (std::move (designed), getDesignedResponsePath (cabIndex), false, cabIndex);
+        return;
+    }
+
     if (files.isEmpty())
     {
-        leaveInMailbox (nullptr, {}, true);
+        leaveInMailbox (nullptr, {}, true, cabIndex);
         return;
     }
 
@@ -135,7 +193,7 @@ void CabinetResponseLoader::loadRequestedCabinet()
         if (auto found = readResponseUsableAt (file, rate))
         {
             leaveInMailbox (std::make_unique<CabinetResponse> (*found->buffer, found->sampleRate, rate, maximumChannels),
-                            file.getFullPathName(), false);
+                            file.getFullPathName(), false, cabIndex);
             return;
         }
     }
@@ -153,14 +211,32 @@ bool CabinetResponseLoader::requestReload (int cabIndex)
     return pendingCabIndex.compare_exchange_strong (noRequest, cabIndex);
 }
 
-void CabinetResponseLoader::leaveInMailbox (std::unique_ptr<CabinetResponse> response, const juce::String& path, bool isEmpty)
+void CabinetResponseLoader::leaveInMailbox (std::unique_ptr<CabinetResponse> response, const juce::String& path, bool isEmpty,
+                                            int cabIndex, bool isDesignChange)
 {
     const juce::SpinLock::ScopedLockType lock (irHandoffLock);
     freeRetiredHandOverLocked();
     pendingIR = std::move (response);
     pendingIRPath = path;
     pendingIRIsEmpty = isEmpty;
+    pendingIRCabIndex = cabIndex;
+    pendingIRIsDesignChange = isDesignChange;
     irReady = true;
+}
+
+// On the design's render thread. A design whose cabinet does not play now is read by the loader
+// when its cabinet is chosen again; one ended meanwhile is never left behind the files' response.
+void CabinetResponseLoader::leaveDesignedResponse (int cabIndex, const DesignedCabinet::Response& taps)
+{
+    if (taps == nullptr || chosenCabIndex.load() != cabIndex)
+        return;
+
+    auto response = std::make_unique<CabinetResponse> (*taps, cabinetDesignSampleRate, processingRate.load(), maximumChannels);
+
+    designedCabinet.whileInUseAs (cabIndex, [&]
+    {
+        leaveInMailbox (std::move (response), getDesignedResponsePath (cabIndex), false, cabIndex, true);
+    });
 }
 
 void CabinetResponseLoader::freeRetiredHandOverLocked()

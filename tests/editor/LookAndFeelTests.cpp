@@ -82,7 +82,7 @@ TEST (CabinetBox, DrawsTheOwnResponseLineOnlyForAnItemTheWindowMarked)
 
     const auto unmarked = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
 
-    setCabinetItemText (box, 1, "4x12 V30", true);
+    setCabinetItemText (box, 1, "4x12 V30", getOwnResponseWords());
     box.setSelectedId (1, juce::dontSendNotification);
     const auto marked = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
 

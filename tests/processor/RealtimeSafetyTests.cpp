@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -368,4 +369,59 @@ TEST (Automation, EveryParameterEvery32SamplesWithBypassTogglingAllocatesNothing
     EXPECT_GT (cabinetChanges, 20);
     EXPECT_GT (handOvers, 20);
 }
+}
+
+//==============================================================================
+// A player moves every control of a design while playing, and switches cabinets in between:
+// the design's render thread renders and hands over responses, the message thread's loader reads
+// the cabinets, and the audio thread fades between them, allocating and freeing nothing.
+TEST (Automation, MovingEverySliderOfADesignWhilePlayingAllocatesNothing)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 128, numBlocks = 600;
+
+    PellmoraAudioProcessor processor;
+    processor.useCabinetDesign ({});
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    const auto signal = makeTestSignal (2, 48000);
+    juce::AudioBuffer<float> block (2, blockSize);
+    int handOvers = 0;
+    auto playing = processor.getConvolution().getCurrentIRSize();
+
+    for (int index = 0; index < numBlocks; ++index)
+    {
+        // Every control moves in turn, a slider at every other block.
+        CabinetDesign design;
+        design.speaker = (index / 7) % 4;
+        design.box = (index / 11) % 4;
+        design.amp = (index / 13) % 4;
+        design.microphone = (index / 17) % 4;
+        design.place = std::fmod (0.037 * index, 1.0);
+        design.distanceCm = 1.0 + std::fmod (0.61 * index, 29.0);
+        design.room = std::fmod (0.023 * index, 1.0);
+
+        if (index % 2 == 0)
+            processor.useCabinetDesign (design);
+
+        // Now and then to a factory cabinet and back.
+        setPlainValue (processor, "cab", (index / 100) % 3 == 2 ? 5.0f : 1.0f);
+
+        fillFrom (block, signal, index * blockSize);
+        const auto use = processProbed (processor, block);
+        EXPECT_TRUE (use.isNone()) << "block " << index << ": " << use;
+
+        const auto size = processor.getConvolution().getCurrentIRSize();
+        handOvers += size != playing ? 1 : 0;
+        playing = size;
+
+        processor.forwardAudioThreadRequests();
+        processor.handleUpdateNowIfNeeded();
+
+        // Give the render thread time now and then, as the audio thread's period does.
+        if (index % 10 == 0)
+            std::this_thread::sleep_for (std::chrono::milliseconds (15));
+    }
+
+    EXPECT_GT (handOvers, 20);
 }

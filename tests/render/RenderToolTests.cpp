@@ -5,7 +5,9 @@
 #include "RenderFixtures.h"
 #include "SampleChecks.h"
 
+#include "Dsp/CabinetModel.h"
 #include "Presets/UserPresets.h"
+#include "Responses/CabinetDesignText.h"
 #include "Responses/Cabinets.h"
 
 #include <gtest/gtest.h>
@@ -364,7 +366,14 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "GateWithoutValue", { "IN", "OUT", "--gate" }, 2u, "--gate needs off, light, medium or heavy" },
     FailingRun { "OutputIsInput", { "IN", "IN" }, 2u, "must not be the input" },
     FailingRun { "MissingState", { "--state", "none.bin", "IN", "OUT" }, 1u, "cannot find state file" },
-    FailingRun { "UnusableState", { "--state", "bad-state.bin", "IN", "OUT" }, 1u, "not a PELLMORA state block" }),
+    FailingRun { "UnusableState", { "--state", "bad-state.bin", "IN", "OUT" }, 1u, "not a PELLMORA state block" },
+    FailingRun { "DesignOutOfRange", { "--design", "box=Closed 4x12,distance=45", "IN", "OUT" }, 2u, "--design: distance 45 is out of range: use 1" },
+    FailingRun { "DesignUnknownPart", { "--design", "speaker=Paper", "IN", "OUT" }, 2u, "unknown speaker \"Paper\"; choose one of Old ceramic" },
+    FailingRun { "DesignUnknownKey", { "--design", "colour=red", "IN", "OUT" }, 2u, "unknown key \"colour\"; use speaker, box" },
+    FailingRun { "DesignNotANumber", { "--design", "room=lots", "IN", "OUT" }, 2u, "room needs a number in 0" },
+    FailingRun { "DesignNotAPair", { "--design", "Alnico", "IN", "OUT" }, 2u, "\"Alnico\" is not key=value" },
+    FailingRun { "DesignOfCabinetWithoutFile", { "--design", "cabinet=Studio IR", "IN", "OUT" }, 2u, "\"Studio IR\" has no shipped response" },
+    FailingRun { "ResponseWithoutDesign", { "--write-response", "response.wav" }, 2u, "--write-response needs a --design" }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
@@ -384,8 +393,7 @@ TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
     EXPECT_EQ (output.loadFileAsString(), "an earlier render");
     EXPECT_EQ (namesIn (scratch.folder), before);
 }
-//==============================================================================
-// --tuner: one line per quarter of a second, each from the 75 ms before its time.
+//=======================================================================// --tuner: one line per quarter of a second, each from the 75 ms before its time.
 juce::AudioBuffer<float> silenceThenSine (double rate, double silentSeconds, double seconds, double frequency, float level)
 {
     juce::AudioBuffer<float> samples (2, (int) std::lround (rate * seconds));
@@ -447,5 +455,93 @@ TEST_F (RenderTool, TunerRefusesWhatItCannotReadOrUse)
         EXPECT_EQ (result.exitCode, refused.exitCode) << refused.arguments.joinIntoString (" ") << ": " << result.output;
         EXPECT_TRUE (result.output.contains (refused.says)) << result.output;
     }
+}
+=======
+
+//==============================================================================
+TEST_F (RenderTool, DesignOptionsListEveryKeyWithItsChoicesOrRange)
+{
+    const auto result = runRenderer ({ "--design-options" });
+    ASSERT_EQ (result.exitCode, 0u) << result.output;
+
+    juce::StringArray lines;
+    lines.addLines (result.output.trimEnd());
+    const auto ellipsis = juce::String::fromUTF8 (" \u2026 ");
+
+    EXPECT_EQ (lines, juce::StringArray (juce::StringArray { juce::String ("speaker: Old ceramic, Alnico, Ribbed ceramic, Modern ceramic"),
+                                           "box: Open 1x12, Open 2x12, Closed 2x12, Closed 4x12",
+                                           "amp: Class A, EL34, 6L6, Solid state",
+                                           "mic: Dynamic, Presence dynamic, Broad dynamic, Condenser",
+                                           "cabinet: 1x12 Vintage, 2x12 Blue, 2x12 Match, 4x12 Modern, 4x12 Green, 4x12 V30, Open Back",
+                                           "place: 0" + ellipsis + "1 (dust cap to cone edge)",
+                                           "distance: 1" + ellipsis + "30 (cm)",
+                                           "room: 0" + ellipsis + "1 (none to a live room)" }));
+}
+
+// The response alone: 24-bit mono at 48 kHz, the model's samples to the last bit of 24; keys
+// left out are the default design's, and a factory cabinet names the design of its file.
+TEST_F (RenderTool, WritesADesignsResponseAlone)
+{
+    struct Case { const char* text; CabinetDesign expected; };
+    CabinetDesign alnicoFar;
+    alnicoFar.speaker = 1;
+    alnicoFar.distanceCm = 12.0;
+    auto v30Far = *findFactoryCabinetDesign (5);
+    v30Far.distanceCm = 20.0;
+
+    const Case cases[] {
+        { "speaker=Alnico,distance=12", alnicoFar },
+        { "room=0.2", CabinetDesign {} },
+        { "cabinet=4x12 V30", *findFactoryCabinetDesign (5) },
+        { "distance=20, cabinet=4x12 v30", v30Far },
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        SCOPED_TRACE (text);
+        const auto response = scratch["response.wav"];
+        const auto result = runRenderer ({ "--design", text, "--write-response", response.getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0u) << result.output;
+
+        const auto written = readWav (response);
+        const auto rendered = renderCabinetDesign (expected);
+        EXPECT_EQ (written.samples.getNumChannels(), 1);
+        EXPECT_EQ (written.sampleRate, 48000.0);
+        EXPECT_EQ (written.bitsPerSample, 24u);
+        ASSERT_EQ (written.samples.getNumSamples(), rendered.getNumSamples());
+
+        auto largestDifference = 0.0f;
+
+        for (int i = 0; i < rendered.getNumSamples(); ++i)
+            largestDifference = std::max (largestDifference, std::abs (written.samples.getSample (0, i) - rendered.getSample (0, i)));
+
+        EXPECT_LE (largestDifference, 1.0f / (1 << 23));
+    }
+}
+
+// A design typed on the command line sounds as the same design saved in a session does.
+TEST_F (RenderTool, PlaysThroughADesignAsASessionWithItDoes)
+{
+    const auto stateFile = scratch["designed.pellmora-state"];
+    CabinetDesign design;
+    design.box = 0;
+    design.microphone = 3;
+    design.place = 0.8;
+    design.room = 0.0;
+    {
+        PellmoraAudioProcessor processor;
+        processor.useCabinetDesign (design);
+        juce::MemoryBlock state;
+        processor.getStateInformation (state);
+        ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
+    }
+
+    const auto typed = scratch["typed.wav"], fromState = scratch["state.wav"], factory = scratch["factory.wav"];
+    ASSERT_EQ (runRenderer ({ "--design", "box=open 1x12,mic=condenser,place=0.8,room=0", input.getFullPathName(), typed.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ "--state", stateFile.getFullPathName(), input.getFullPathName(), fromState.getFullPathName() }).exitCode, 0u);
+    ASSERT_EQ (runRenderer ({ input.getFullPathName(), factory.getFullPathName() }).exitCode, 0u);
+
+    EXPECT_EQ (contentsOf (typed), contentsOf (fromState));
+    EXPECT_NE (contentsOf (typed), contentsOf (factory));
 }
 }

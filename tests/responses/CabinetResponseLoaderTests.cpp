@@ -1,6 +1,7 @@
 // The response loader on its own, feeding a real convolution from WAV files the test writes:
 // the message thread's side (loadRequestedCabinet, requestReload) and the audio thread's side
 // (requestCabinet, takeWaitingResponse) are called here in the order the threads would.
+#include "Dsp/CabinetModel.h"
 #include "ImpulseResponseFixtures.h"
 #include "Responses/CabinetResponseLoader.h"
 
@@ -11,6 +12,14 @@ struct CabinetResponseLoaderTestAccess
     CabinetResponseLoader& loader;
 
     juce::SpinLock& irHandoffLock() { return loader.irHandoffLock; }
+
+    // What the design's render thread does once it has found its cabinet playing.
+    void leaveDesignedResponse (int cabIndex)
+    {
+        const auto taps = loader.getDesignedCabinet().responseFor (cabIndex);
+        loader.leaveInMailbox (std::make_unique<CabinetResponse> (*taps, cabinetDesignSampleRate, 48000.0, 2),
+                               CabinetResponseLoader::getDesignedResponsePath (cabIndex), false, cabIndex, true);
+    }
 };
 
 namespace
@@ -240,5 +249,27 @@ TEST_F (CabinetResponseLoaderAlone, ReloadAsksForThePlayingCabinetUnlessAChangeI
     loader.requestCabinet (2);
     EXPECT_FALSE (loader.requestReload (0));
     EXPECT_EQ (loader.getRequestedCabinet(), 2);
+}
+
+// A design's render thread finds its cabinet playing, and the audio thread moves to another
+// before the response reaches the mailbox: the other cabinet is read again, and the design
+// never plays as it.
+TEST_F (CabinetResponseLoaderAlone, ADesignLeftJustAfterItsCabinetWasChangedIsNotPlayed)
+{
+    loader.getDesignedCabinet().use ({ 2, CabinetDesign {} });
+    loader.loadNow (2);
+    EXPECT_EQ (loader.getLoadedPath(), CabinetResponseLoader::getDesignedResponsePath (2));
+
+    loader.requestCabinet (4);
+    loader.loadRequestedCabinet();
+    CabinetResponseLoaderTestAccess { loader }.leaveDesignedResponse (2);
+
+    EXPECT_TRUE (loader.takeWaitingResponse (false, 4)) << "the loader must read the cabinet that plays";
+    EXPECT_EQ (loader.getLoadedPath(), CabinetResponseLoader::getDesignedResponsePath (2)) << "nothing was played";
+    EXPECT_EQ (loader.getRequestedCabinet(), 4);
+
+    loader.loadRequestedCabinet();
+    EXPECT_FALSE (loader.takeWaitingResponse (false, 4));
+    expectPlaying (4);
 }
 } // namespace

@@ -94,6 +94,9 @@ juce::Result renderFile (PellmoraAudioProcessor& processor,
     if (options.gate.has_value())
         processor.setNoiseGate (*options.gate);
 
+    if (options.design.has_value())
+        processor.useCabinetDesign (*options.design, (int) processor.apvts.getRawParameterValue ("cab")->load());
+
     const auto numChannels = (int) reader->numChannels;
     const auto sampleRate = reader->sampleRate;
     const auto totalSamples = reader->lengthInSamples;

@@ -3,6 +3,10 @@
 #include "RenderOptions.h"
 #include "TunerReadout.h"
 
+#include "Dsp/CabinetModel.h"
+#include "Responses/CabinetDesignText.h"
+#include "Responses/DesignedResponseFile.h"
+
 #include <iostream>
 
 namespace
@@ -53,6 +57,22 @@ int main (int argc, char* argv[])
             printError (readout.getErrorMessage());
 
         return readout.failed() ? renderFailed : done;
+    }
+
+    if (parsed.options.showDesignOptions)
+    {
+        std::cout << getCabinetDesignOptionsText();
+        return done;
+    }
+
+    if (parsed.options.writesResponseOnly())
+    {
+        const auto written = writeDesignedResponseFile (renderCabinetDesign (*parsed.options.design), parsed.options.responseOutput);
+
+        if (written.failed())
+            printError (written.getErrorMessage());
+
+        return written.wasOk() ? done : renderFailed;
     }
 
     RenderSummary summary;

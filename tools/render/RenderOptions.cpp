@@ -1,9 +1,11 @@
 #include "RenderOptions.h"
 
+#include "Responses/NumberText.h"
 #include "ParameterTable.h"
 #include "Presets/FactoryPresets.h"
 #include "Presets/UserPresets.h"
 #include "Tuner/TunerSettings.h"
+#include "Responses/CabinetDesignText.h"
 
 #include <array>
 #include <cmath>
@@ -53,25 +55,9 @@ const ParameterOption* findSwitchTurnedOffBy (const juce::String& flag)
     return option != nullptr && option->valueName == nullptr ? option : nullptr;
 }
 
-std::optional<double> parseNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-
-    if (trimmed.isEmpty())
-        return std::nullopt;
-
-    char* end = nullptr;
-    const auto value = std::strtod (trimmed.toRawUTF8(), &end);
-
-    if (end == nullptr || *end != 0 || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 std::optional<int> parseWholeNumber (const juce::String& text)
 {
-    const auto value = parseNumber (text);
+    const auto value = parseFiniteNumber (text);
 
     if (! value || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
         return std::nullopt;
@@ -94,11 +80,6 @@ juce::String listOfQuoted (const juce::StringArray& names)
     return result.joinIntoString (", ");
 }
 
-juce::String formatNumber (double value)
-{
-    return juce::String (value, value == std::floor (value) ? 0 : 2);
-}
-
 /** Turns the text after a parameter option into a plain parameter value, or an error. */
 juce::String readParameterValue (const ParameterOption& option, const juce::RangedAudioParameter& parameter,
                                  const juce::String& text, float& plainValue)
@@ -119,15 +100,15 @@ juce::String readParameterValue (const ParameterOption& option, const juce::Rang
     }
 
     const auto range = parameter.getNormalisableRange().getRange();
-    const auto value = parseNumber (text);
+    const auto value = parseFiniteNumber (text);
 
     if (! value)
-        return juce::String (option.flag) + " needs a number from " + formatNumber (range.getStart())
-             + " to " + formatNumber (range.getEnd()) + ", not " + quoted (text);
+        return juce::String (option.flag) + " needs a number from " + formatPlainNumber (range.getStart())
+             + " to " + formatPlainNumber (range.getEnd()) + ", not " + quoted (text);
 
     if (*value < range.getStart() || *value > range.getEnd())
         return juce::String (option.flag) + " " + text + " is out of range: use "
-             + formatNumber (range.getStart()) + " to " + formatNumber (range.getEnd());
+             + formatPlainNumber (range.getStart()) + " to " + formatPlainNumber (range.getEnd());
 
     plainValue = (float) *value;
     return {};
@@ -207,7 +188,7 @@ juce::String describeDefault (const juce::RangedAudioParameter& parameter)
     if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
         return plain > 0.5f ? "on" : "off";
 
-    return formatNumber (plain);
+    return formatPlainNumber (plain);
 }
 }
 
@@ -257,6 +238,29 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
         if (flag == "--help" || flag == "-h")
         {
             options.showHelp = true;
+        }
+        else if (flag == "--design-options")
+        {
+            options.showDesignOptions = true;
+        }
+        else if (flag == "--design")
+        {
+            if (! requireValue (value))
+                return fail ("--design needs key=value,… (see --design-options)");
+
+            const auto design = parseCabinetDesignText (value);
+
+            if (design.failed())
+                return fail ("--design: " + design.error);
+
+            options.design = design.design;
+        }
+        else if (flag == "--write-response")
+        {
+            if (! requireValue (value))
+                return fail ("--write-response needs a file name");
+
+            options.responseOutput = workingDirectory.getChildFile (value);
         }
         else if (flag == "--quiet" || flag == "-q")
         {
@@ -395,7 +399,7 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
         }
     }
 
-    if (options.showHelp)
+    if (options.showHelp || options.showDesignOptions)
         return result;
 
     if (options.tunerReadout)
@@ -407,6 +411,20 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
             return fail ("--tuner takes one input file and writes no output (see --help)");
 
         options.input = workingDirectory.getChildFile (positional[0]);
+        return result;
+    }
+
+    if (options.writesResponseOnly())
+    {
+        if (! options.design)
+            return fail ("--write-response needs a --design to write");
+
+        if (! positional.isEmpty())
+            return fail ("--write-response writes the response alone; leave out " + positional.joinIntoString (" "));
+
+        if (! options.responseOutput.hasFileExtension ("wav"))
+            return fail ("the response is always a WAV file; give it a .wav name, not " + quoted (options.responseOutput.getFileName()));
+
         return result;
     }
 
@@ -431,6 +449,8 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
     juce::String text;
     text << "Usage: pellmora-render [options] INPUT OUTPUT.wav\n"
          << "       pellmora-render --tuner [--a4 HZ] INPUT\n"
+         << "       pellmora-render --design D --write-response RESPONSE.wav\n"
+         << "       pellmora-render --design-options\n"
          << "\n"
          << "Runs an audio file through the PELLMORA amplifier offline and writes the result as WAV.\n"
          << "INPUT may be WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo; the output keeps its channel\n"
@@ -476,6 +496,14 @@ juce::String getRenderHelpText (const juce::AudioProcessorValueTreeState& parame
          << "                        quarter of a second: \"0.25 s  E2  +0.3 cents\", or \"0.25 s  -\" for no note\n"
          << "  --a4 HZ               the pitch the tuner calls A4, " << lowestTunerReferenceHz << " to "
          << highestTunerReferenceHz << " (default " << defaultTunerReferenceHz << ")\n"
+         << "  --design D            play through a cabinet of your own design, as the cabinet chosen:\n"
+         << "                        key=value pairs joined by commas, such as\n"
+         << "                        \"speaker=Alnico,box=Closed 2x12,amp=EL34,mic=Dynamic,place=0.4,distance=3,room=0.2\";\n"
+         << "                        keys left out keep the default design's values; cabinet=NAME starts\n"
+         << "                        from the design a factory cabinet's response was made from\n"
+         << "  --design-options      every key of --design with its choices or range, one per line\n"
+         << "  --write-response F    with --design: write the design's response alone to F (24-bit mono\n"
+         << "                        48 kHz WAV), instead of rendering INPUT\n"
          << "  --quiet, -q           no progress bar (it is also off when stderr is not a terminal)\n"
          << "  --help, -h            this text\n"
          << "\n"

@@ -3,6 +3,7 @@
 #include "AmpQuality.h"
 #include "NoiseGateSetting.h"
 #include "Tuner/TunerSettings.h"
+#include "Dsp/CabinetDesign.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,12 +29,17 @@ struct RenderOptions
     std::vector<ParameterSetting> parameters;
     std::optional<AmpQuality> quality;   // none: the state's, or Standard
     std::optional<NoiseGateSetting> gate;   // none: the state's, or Off
+    std::optional<CabinetDesign> design;    // plays as the cabinet chosen; none: the state's, if any
+    juce::File responseOutput;              // --write-response: the design's response alone, no render
     int bitsPerSample = 32;
     int blockSize = 512;
     bool quiet = false;
     bool showHelp = false;
     bool tunerReadout = false;   // --tuner: print what the tuner hears in the input, render nothing
     int tunerReferenceHz = defaultTunerReferenceHz;
+    bool showDesignOptions = false;
+
+    bool writesResponseOnly() const { return responseOutput != juce::File(); }
 };
 
 /** Either options, or a one-line error that says what was wrong with the command line. */
