@@ -54,7 +54,7 @@ TEST_F (CabinetDesigner, IsAnItemOfTheFaceplateMenuThatOpensIt)
 {
     ResponsesMenu responses { processor };
     bool opened = false;
-    const auto menu = buildFaceplateMenu (processor, responses, [&opened] { opened = true; });
+    const auto menu = buildFaceplateMenu (processor, responses, TunerMenuItem {}, [&opened] { opened = true; });
 
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
         if (it.getItem().text == juce::String::fromUTF8 ("Design a cabinet\u2026"))

@@ -393,7 +393,9 @@ TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
     EXPECT_EQ (output.loadFileAsString(), "an earlier render");
     EXPECT_EQ (namesIn (scratch.folder), before);
 }
-//=======================================================================// --tuner: one line per quarter of a second, each from the 75 ms before its time.
+
+//==============================================================================
+// --tuner: one line per quarter of a second, each from the 75 ms before its time.
 juce::AudioBuffer<float> silenceThenSine (double rate, double silentSeconds, double seconds, double frequency, float level)
 {
     juce::AudioBuffer<float> samples (2, (int) std::lround (rate * seconds));
@@ -456,7 +458,6 @@ TEST_F (RenderTool, TunerRefusesWhatItCannotReadOrUse)
         EXPECT_TRUE (result.output.contains (refused.says)) << result.output;
     }
 }
-=======
 
 //==============================================================================
 TEST_F (RenderTool, DesignOptionsListEveryKeyWithItsChoicesOrRange)
