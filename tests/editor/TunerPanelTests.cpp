@@ -206,3 +206,20 @@ TEST_F (EditorTest, TheTunerPanelShowsTheSettingsOfAStateRestoredWhileItWasClose
     EXPECT_EQ (panel->getReferenceText(), "A4 = 432 Hz");
     EXPECT_FALSE (panel->getMuteButton().getToggleState());
 }
+
+// The app shows a second mute beside the panel, in its strip: the panel's tick follows the
+// setting while it is open, so the two never disagree.
+TEST_F (EditorTest, TheTunerPanelsMuteFollowsTheSettingChangedWhileItIsOpen)
+{
+    chooseTuner (processor, access);
+    auto* panel = access.tunerPanel();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_TRUE (panel->getMuteButton().getToggleState());
+
+    processor.setTunerMutes (false);
+
+    for (int round = 0; round < 200 && panel->getMuteButton().getToggleState(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_FALSE (panel->getMuteButton().getToggleState()) << "the panel still shows the mute ticked";
+}
