@@ -4,6 +4,7 @@
 
 #include "EditorTestAccess.h"
 #include "Editor/FaceplateMenu.h"
+#include "ImageBrightness.h"
 
 #include <cmath>
 
@@ -32,17 +33,6 @@ bool tunerIsTicked (PellmoraAudioProcessor& processor, PellmoraAudioProcessorEdi
 
     ADD_FAILURE() << "no Tuner item";
     return false;
-}
-
-int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int brightest = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            brightest = std::max (brightest, juce::roundToInt (image.getPixelAt (x, y).getBrightness() * 255.0f));
-
-    return brightest;
 }
 } // namespace
 

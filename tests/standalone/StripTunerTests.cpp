@@ -4,6 +4,7 @@
 
 #include "Standalone/AppStrip.h"
 #include "Standalone/StripTuner.h"
+#include "ImageBrightness.h"
 
 #include <gtest/gtest.h>
 
@@ -59,17 +60,6 @@ protected:
     StripTuner tuner { processor };
     int64_t sample = 0;
 };
-
-int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int brightest = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            brightest = std::max (brightest, juce::roundToInt (image.getPixelAt (x, y).getBrightness() * 255.0f));
-
-    return brightest;
-}
 } // namespace
 
 // The switches and the display lie inside the strip's place for the tuner, apart, and keep their
