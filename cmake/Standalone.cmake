@@ -1,11 +1,11 @@
 # The standalone app is JUCE's own (audio/MIDI settings, input muted at first start) in a window of
 # our own with these additions: a strip above the faceplate (the preset that plays with previous
-# and next, an input trim in front of everything, input and output meters), a muted-input bar
-# that unmutes in one click, a window title that says when no audio device could be opened, a lost
-# device reopened when it comes back, a first start that prefers a running JACK server, a title
-# that names the preset that plays, a window that keeps its size and place, and an Options menu
-# with the plug-in's settings that have no control on the faceplate, the factory presets and the
-# player's own.
+# and next, an input trim in front of everything, input and output meters, the tuner with its
+# mute), a muted-input bar that unmutes in one click, a window title that says when no audio
+# device could be opened, a lost device reopened when it comes back, a first start that prefers a
+# running JACK server, a title that names the preset that plays, a window that keeps its size and
+# place, and an Options menu with the plug-in's settings that have no control on the faceplate,
+# the factory presets and the player's own.
 target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/PellmoraStandaloneApp.cpp
     Source/Standalone/PellmoraStandaloneWindow.cpp
@@ -14,6 +14,7 @@ target_sources (Pellmora_Standalone PRIVATE
     Source/Standalone/AppWindowContent.cpp
     Source/Standalone/InputMutedBar.cpp
     Source/Standalone/AppStrip.cpp
+    Source/Standalone/StripTuner.cpp
     Source/Standalone/PresetStepper.cpp
     Source/Standalone/LevelMeterDisplay.cpp
     Source/Standalone/LevelMeasurement.cpp

@@ -44,8 +44,6 @@ TunerPanel::TunerPanel (PellmoraAudioProcessor& pluginProcessor, std::function<v
 
     addAndMakeVisible (display);
 
-    muteButton.setToggleState (processor.getTuner().mutesWhileOpen(), juce::dontSendNotification);
-    muteButton.onClick = [this] { processor.setTunerMutes (muteButton.getToggleState()); };
     addAndMakeVisible (muteButton);
 
     lowerReference.onClick = [this] { stepReference (-1); };
@@ -85,7 +83,7 @@ void TunerPanel::showReference()
 void TunerPanel::visibilityChanged()
 {
     display.setVisible (isVisible());
-    muteButton.setToggleState (processor.getTuner().mutesWhileOpen(), juce::dontSendNotification);
+    muteButton.showSetting();
     showReference();
 }
 

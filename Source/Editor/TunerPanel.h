@@ -2,6 +2,7 @@
 
 #include "PluginProcessor.h"
 #include "TunerDisplay.h"
+#include "TunerMuteButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -50,7 +51,7 @@ private:
     PanelLookAndFeel panelLookAndFeel;
 
     TunerDisplay display { processor.getTuner() };
-    juce::ToggleButton muteButton { "Mute while tuning" };
+    TunerMuteButton muteButton { processor, "Mute while tuning" };
     juce::TextButton lowerReference { juce::String::fromUTF8 ("\u2212") }, raiseReference { "+" };
     juce::Label referenceLabel;
     juce::TextButton closeButton { "Close" };

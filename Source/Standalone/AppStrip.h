@@ -7,7 +7,8 @@
 
 /** The app's own strip above the faceplate, drawn to the faceplate's width and growing with it:
     the preset that plays with previous and next buttons (a click on its name opens the preset
-    menu), the input trim, the input and output meters, and a place kept for the tuner.
+    menu), the input trim, the input and output meters, and a place kept for the tuner
+    (StripTuner.h), which the app's window gives it.
 
     Laid out in strip units: the strip is designUnits wide at any size, so what fits at the
     app's smallest window fits at every size. The meters take a reading and repaint at the

@@ -1,10 +1,19 @@
 #include "AppWindowContent.h"
 
+namespace
+{
+PellmoraAudioProcessor& pellmoraProcessorOf (PellmoraPluginHolder& holder)
+{
+    return *dynamic_cast<PellmoraAudioProcessor*> (holder.processor.get());
+}
+} // namespace
+
 AppWindowContent::AppWindowContent (PellmoraPluginHolder& holderToShow, juce::Value trimDecibels)
     : holder (holderToShow),
       editor (holderToShow.processor->createEditorIfNeeded()),
       mutedBar (holderToShow.getMuteInputValue(), [&holderToShow] { holderToShow.showAudioSettingsDialog(); }),
-      strip (*dynamic_cast<PellmoraAudioProcessor*> (holderToShow.processor.get()), trimDecibels,
+      tuner (pellmoraProcessorOf (holderToShow)),
+      strip (pellmoraProcessorOf (holderToShow), trimDecibels,
              holderToShow.audioStage.inputLevels, holderToShow.audioStage.outputLevels)
 {
     inputMuted.referTo (holder.getMuteInputValue());
@@ -13,6 +22,7 @@ AppWindowContent::AppWindowContent (PellmoraPluginHolder& holderToShow, juce::Va
     addChildComponent (mutedBar);
     mutedBar.setVisible ((bool) inputMuted.getValue());
     addAndMakeVisible (strip);
+    strip.setTuner (&tuner);
 
     if (editor != nullptr)
     {

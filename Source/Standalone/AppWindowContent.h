@@ -3,12 +3,14 @@
 #include "AppStrip.h"
 #include "InputMutedBar.h"
 #include "PellmoraPluginHolder.h"
+#include "StripTuner.h"
 
 /** What the app's window holds, top to bottom: the bar that says the input is muted (while it
-    is), the app's strip, and the faceplate. The faceplate keeps its own size rules; the strip
-    takes the faceplate's width and the height that goes with it, and the content is always
-    exactly as large as the three together, as JUCE's own standalone content is around its
-    editor. The editor is made here and goes with the content. */
+    is), the app's strip with the tuner in it, and the faceplate. The faceplate keeps its own size
+    rules; the strip takes the faceplate's width and the height that goes with it, and the content
+    is always exactly as large as the three together, as JUCE's own standalone content is around
+    its editor. The editor and the strip's tuner are made here for the holder's processor and go
+    with the content: a new processor (the default state) comes with new content. */
 class AppWindowContent final : public juce::Component,
                                private juce::ComponentListener,
                                private juce::Value::Listener
@@ -33,6 +35,7 @@ private:
     PellmoraPluginHolder& holder;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     InputMutedBar mutedBar;
+    StripTuner tuner;   // laid out by the strip, which does not own it
     AppStrip strip;
     juce::Value inputMuted;
     bool isFittingToEditor = false;

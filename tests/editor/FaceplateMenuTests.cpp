@@ -178,7 +178,7 @@ TEST_F (EditorTest, TheFaceplateMenuGrowsWithTheWindow)
     {
         editor->setSize (width, juce::roundToInt (width * 1537.0 / 1023.0));
         ResponsesMenu responses { processor };
-        showFaceplateMenu (*editor, processor, responses, TunerMenuItem {}, editor->getScreenPosition().translated (10, 10));
+        showFaceplateMenu (*editor, processor, responses, access.tunerMenuItem(), editor->getScreenPosition().translated (10, 10));
         auto* menuWindow = findOpenMenu (*editor);
         const auto bounds = menuWindow != nullptr ? menuWindow->getBounds() : juce::Rectangle<int>();
         juce::PopupMenu::dismissAllActiveMenus();

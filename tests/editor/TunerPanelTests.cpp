@@ -4,6 +4,7 @@
 
 #include "EditorTestAccess.h"
 #include "Editor/FaceplateMenu.h"
+#include "ImageBrightness.h"
 
 #include <cmath>
 
@@ -32,17 +33,6 @@ bool tunerIsTicked (PellmoraAudioProcessor& processor, PellmoraAudioProcessorEdi
 
     ADD_FAILURE() << "no Tuner item";
     return false;
-}
-
-int brightestIn (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int brightest = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            brightest = std::max (brightest, juce::roundToInt (image.getPixelAt (x, y).getBrightness() * 255.0f));
-
-    return brightest;
 }
 } // namespace
 
@@ -205,4 +195,21 @@ TEST_F (EditorTest, TheTunerPanelShowsTheSettingsOfAStateRestoredWhileItWasClose
     chooseTuner (processor, access);
     EXPECT_EQ (panel->getReferenceText(), "A4 = 432 Hz");
     EXPECT_FALSE (panel->getMuteButton().getToggleState());
+}
+
+// The app shows a second mute beside the panel, in its strip: the panel's tick follows the
+// setting while it is open, so the two never disagree.
+TEST_F (EditorTest, TheTunerPanelsMuteFollowsTheSettingChangedWhileItIsOpen)
+{
+    chooseTuner (processor, access);
+    auto* panel = access.tunerPanel();
+    ASSERT_NE (panel, nullptr);
+    ASSERT_TRUE (panel->getMuteButton().getToggleState());
+
+    processor.setTunerMutes (false);
+
+    for (int round = 0; round < 200 && panel->getMuteButton().getToggleState(); ++round)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_FALSE (panel->getMuteButton().getToggleState()) << "the panel still shows the mute ticked";
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Photographs the standalone app's window at its opening size as a player sees it playing:
 # docs/standalone.png. The app plays through a JACK server of its own (dummy driver) with a
-# metronome's beeps on both inputs, so its strip's meters move, and the strip's next button
-# steps to the fifth factory preset. Needs xvfb, jackd and jack_metro (jackd2), xdotool and
+# metronome's beeps on both inputs, so its strip's meters move, the strip's next button steps to
+# the fifth factory preset, and the strip's tuner is opened with its mute off, so it names the
+# beeps' note while the output meter still moves. Needs xvfb, jackd and jack_metro (jackd2), xdotool and
 # ImageMagick's import.
 #   tools/screenshot/standalone.sh [PROGRAM]    (default: build/…/Standalone/PELLMORA)
 set -euo pipefail
@@ -55,7 +56,12 @@ for _ in 1 2 3 4 5; do
     sleep 0.3
 done
 
-sleep 1.5   # let the faceplate finish painting and a beep reach the meters
+# The tuner's MUTE and TUNER switches, 341 strip units in, 44 and 16 down.
+xdotool mousemove --window "$window" $((4 + 341)) $((4 + 26 + 44)) click 1
+sleep 0.3
+xdotool mousemove --window "$window" $((4 + 341)) $((4 + 26 + 16)) click 1
+
+sleep 1.5   # let the faceplate finish painting and a beep reach the meters and the tuner
 import -window "$window" "$root/docs/standalone.png"
 kill -INT "$pid"
 wait "$pid" || true
