@@ -20,16 +20,31 @@ constexpr juce::uint32 blockSize = 256;
 
 struct Scratch
 {
-    juce::TemporaryFile wav { ".wav" }, aiff { ".aiff" };
+    juce::TemporaryFile wav { ".wav" }, aiff { ".aiff" }, flac { ".flac" }, ogg { ".ogg" };
 };
 
 std::unique_ptr<Scratch> scratch;
 
+bool startsWith (const std::uint8_t* data, size_t size, const char* mark)
+{
+    const auto length = std::strlen (mark);
+    return size >= length && std::memcmp (data, mark, length) == 0;
+}
+
 // JUCE picks the reader by the file's extension, so each format's header goes under its own.
+// A FLAC stream may come after an ID3v2 tag.
 const juce::File& fileFor (const std::uint8_t* data, size_t size)
 {
-    const auto isAiff = size >= 4 && std::memcmp (data, "FORM", 4) == 0;
-    return isAiff ? scratch->aiff.getFile() : scratch->wav.getFile();
+    if (startsWith (data, size, "FORM"))
+        return scratch->aiff.getFile();
+
+    if (startsWith (data, size, "fLaC") || startsWith (data, size, "ID3"))
+        return scratch->flac.getFile();
+
+    if (startsWith (data, size, "OggS"))
+        return scratch->ogg.getFile();
+
+    return scratch->wav.getFile();
 }
 
 void requireFiniteResponse (CabinetConvolution& convolution)
