@@ -6,6 +6,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="$root/build-sanitizers"
 # The one undefined operation of JUCE's that we let pass, and why: tests/undefined-behaviour-ignorelist.txt.
 sanitizers="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
@@ -26,8 +27,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPELLMORA_BUILD_TESTS=ON -DPELLMORA_BUILD_FUZZERS=ON -DPELLMORA_BUILD_PRESETS=OFF \
       -DCMAKE_C_FLAGS="$instrumented" -DCMAKE_CXX_FLAGS="$instrumented" \
       -DCMAKE_EXE_LINKER_FLAGS="$linked" -DCMAKE_SHARED_LINKER_FLAGS="$linked" \
-      -DCMAKE_MODULE_LINKER_FLAGS="$linked $runtime"
-cmake --build "$build" -j2
+      -DCMAKE_MODULE_LINKER_FLAGS="$linked $runtime" "${launcher[@]}"
+cmake --build "$build" -j"$jobs"
 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     xvfb-run -a ctest --test-dir "$build" --output-on-failure

@@ -5,11 +5,12 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="$root/build-tests"
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMORA_BUILD_TESTS=ON
-cmake --build "$build" -j2
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMORA_BUILD_TESTS=ON "${launcher[@]}"
+cmake --build "$build" -j"$jobs"
 
 xvfb-run -a ctest --test-dir "$build" --output-on-failure

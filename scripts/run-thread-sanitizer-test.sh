@@ -6,6 +6,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="$root/build-tsan"
 sanitizer="-fsanitize=thread -fno-omit-frame-pointer"
 
@@ -14,8 +15,8 @@ sanitizer="-fsanitize=thread -fno-omit-frame-pointer"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLMORA_BUILD_TESTS=ON \
       -DCMAKE_C_FLAGS="$sanitizer" -DCMAKE_CXX_FLAGS="$sanitizer" \
       -DCMAKE_EXE_LINKER_FLAGS="$sanitizer" -DCMAKE_SHARED_LINKER_FLAGS="$sanitizer" \
-      -DCMAKE_MODULE_LINKER_FLAGS="$sanitizer"
-cmake --build "$build" -j2 --target PellmoraConcurrencyTests
+      -DCMAKE_MODULE_LINKER_FLAGS="$sanitizer" "${launcher[@]}"
+cmake --build "$build" -j"$jobs" --target PellmoraConcurrencyTests
 
 # Reports inside JUCE that are JUCE's own are listed, each with its reason, in the
 # suppressions file; nothing of ours is suppressed.

@@ -1,0 +1,11 @@
+# The build scripts source this: how many jobs a build runs, and the compiler cache.
+#   PELLMORA_JOBS=N    build with N jobs instead of one for every core of this machine (nproc)
+#
+# ccache (install-deps.sh installs it) serves every build tree of this checkout from one cache:
+# paths inside the checkout are hashed relative to it, so a second tree compiled with the same
+# flags (the package beside the tests) reuses the first tree's objects.
+jobs="${PELLMORA_JOBS:-$(nproc)}"
+
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+launcher=()
+command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
