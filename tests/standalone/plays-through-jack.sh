@@ -16,10 +16,12 @@ responses="$4"
 scratch="$(mktemp -d)"
 jackd_pid=""
 app_pid=""
+# The server stops first, while the app is still its client: a server whose client was killed
+# under it took 100 s to stop on two cores.
 cleanup ()
 {
+    [[ -n "$jackd_pid" ]] && stop_jack_server
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "$jackd_pid" ]] && kill "$jackd_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
