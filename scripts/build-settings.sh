@@ -3,9 +3,11 @@
 #
 # ccache (install-deps.sh installs it) serves every build tree of this checkout from one cache:
 # paths inside the checkout are hashed relative to it, so a second tree compiled with the same
-# flags (the package beside the tests) reuses the first tree's objects.
+# flags (the package beside the tests) reuses the first tree's objects. In depend mode a compile
+# the cache has not seen costs no extra preprocessor run: the compiler's own dependency list
+# (CMake asks for it anyway) tells ccache which headers the object depends on.
 jobs="${PELLMORA_JOBS:-$(nproc)}"
 
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
