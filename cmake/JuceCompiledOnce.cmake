@@ -9,7 +9,8 @@
 
 # The sources a target compiles because of what it links: INTERFACE_SOURCES of everything it
 # reaches through link usage requirements, and only the files a compiler runs on.
-function (_pellmora_sources_through_links target result)
+#   pellmora_sources_through_links (<target> <result variable>)
+function (pellmora_sources_through_links target result)
     set (pending)
     get_target_property (links ${target} LINK_LIBRARIES)
     if (links)
@@ -60,7 +61,7 @@ endfunction()
 # The format targets compile JUCE's wrapper for their own format (every wrapper source is listed
 # for each, and compiles to nothing for the others); the modules are the shared code's alone.
 function (pellmora_check_juce_compiled_once sharedCode)
-    _pellmora_sources_through_links (${sharedCode} sharedSources)
+    pellmora_sources_through_links (${sharedCode} sharedSources)
     _pellmora_targets_below ("${CMAKE_SOURCE_DIR}" targets)
 
     foreach (target IN LISTS targets)
@@ -69,7 +70,7 @@ function (pellmora_check_juce_compiled_once sharedCode)
             continue()
         endif()
 
-        _pellmora_sources_through_links (${target} sources)
+        pellmora_sources_through_links (${target} sources)
 
         foreach (source IN LISTS sources)
             if (source IN_LIST sharedSources)
