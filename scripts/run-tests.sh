@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build dependencies, builds the plug-in with its tests, and runs the whole suite.
 # The tests own the build's scratch development folder; editor tests need a display, so the
-# suite runs under a virtual X server.
+# suite runs under a virtual X server. Tests run side by side, one per core, where their
+# RESOURCE_LOCKs allow (tests/CMakeLists.txt).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,4 +14,4 @@ build="$root/build-tests"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMORA_BUILD_TESTS=ON "${launcher[@]}"
 cmake --build "$build" -j"$jobs"
 
-xvfb-run -a ctest --test-dir "$build" --output-on-failure
+xvfb-run -a ctest --test-dir "$build" -j"$jobs" --output-on-failure
