@@ -7,10 +7,12 @@
 # the cache has not seen costs no extra preprocessor run: the compiler's own dependency list
 # (CMake asks for it anyway) tells ccache which headers the object depends on. Our sources read
 # precompiled headers (cmake/PrecompiledJuceHeaders.cmake), which ccache caches only when told
-# to trust the headers' contents over their time stamps (nothing of ours reads __DATE__).
+# to trust the headers' contents over their time stamps (nothing of ours reads __DATE__); its
+# inode cache hashes each header (a precompiled one is 300 MB) once, not once for every source.
 jobs="${PELLMORA_JOBS:-$(nproc)}"
 
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}" CCACHE_DEPEND="${CCACHE_DEPEND:-true}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+export CCACHE_INODECACHE="${CCACHE_INODECACHE:-true}"
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
