@@ -38,3 +38,5 @@ set_target_properties (Pellmora_CLAP PROPERTIES
     CXX_VISIBILITY_PRESET hidden)
 
 pellmora_copy_impulse_responses (Pellmora_CLAP "$<TARGET_FILE_DIR:Pellmora_CLAP>/PELLMORA")
+# Compiled with the shared code's own flags and definitions, so its precompiled header serves.
+pellmora_precompile_juce_headers (Pellmora_CLAP REUSE_FROM Pellmora)

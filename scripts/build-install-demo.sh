@@ -5,12 +5,13 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="$root/build"
 
 "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" --target Pellmora_VST3 Pellmora_LV2 Pellmora_CLAP Pellmora_Standalone PellmoraFactoryPresets pellmora-render -j2
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}"
+cmake --build "$build" --target Pellmora_VST3 Pellmora_LV2 Pellmora_CLAP Pellmora_Standalone PellmoraFactoryPresets pellmora-render -j"$jobs"
 
 artefacts="$build/Pellmora_artefacts/Release"
 presets="$HOME/.vst3/presets/Marrowfield Audio/PELLMORA"

@@ -7,12 +7,13 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="$root/build-package"
 
 "$root/scripts/install-deps.sh" --with-packaging
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMORA_PACKAGE_BUILD=ON -DCMAKE_INSTALL_PREFIX=/usr "$@"
-cmake --build "$build" --target PellmoraPackageContents -j2
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELLMORA_PACKAGE_BUILD=ON -DCMAKE_INSTALL_PREFIX=/usr "${launcher[@]}" "$@"
+cmake --build "$build" --target PellmoraPackageContents -j"$jobs"
 
 rm -f "$build"/pellmora_*.deb
 (cd "$build" && cpack -G DEB)

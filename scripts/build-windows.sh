@@ -14,12 +14,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-windows"
 deps="$build/deps"
 host=x86_64-w64-mingw32
-jobs="${PELLMORA_JOBS:-2}"
+source "$root/scripts/build-settings.sh"
 with_tests=OFF
 [ "${1:-}" = "--with-tests" ] && with_tests=ON
-
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
 
 #===================================================================================================
 # The cross compiler, NSIS for the installer, Wine and xdotool to run the tests, and what builds
@@ -31,15 +28,8 @@ packages=(
     juce-modules-source libxsimd-dev libgtest-dev
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f '${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-done
-
-if [ "${#missing[@]}" -gt 0 ]; then
-    "${as_root[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source "$root/scripts/missing-packages.sh"
+install_missing_packages "${packages[@]}"
 
 # JUCE's headers and GoogleTest's sources come from the build machine; the POSIX threads flavour
 # of MinGW's compiler is the one with std::thread and std::mutex.
@@ -157,10 +147,6 @@ if [ ! -f "$prefix/lib/libfftw3f.a" ]; then
         && make libfftw3f.la >> make.log \
         && make install-libLTLIBRARIES > install.log && make -C api install-includeHEADERS >> install.log)
 fi
-
-export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 #===================================================================================================
 # The factory presets: the Linux build writes them through JUCE's VST3 hosting, and the files

@@ -28,8 +28,5 @@ if [[ " $* " == *" --with-packaging "* ]]; then
     packages+=(dpkg-dev fakeroot file lintian)
 fi
 
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${packages[@]}"
+source "$(dirname "${BASH_SOURCE[0]}")/missing-packages.sh"
+install_missing_packages "${packages[@]}"

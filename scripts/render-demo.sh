@@ -4,13 +4,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/build-settings.sh"
 build="${1:-$root/build}"
 renderer="$build/tools/render/pellmora-render"
 input="$root/demo/clean-guitar-di.wav"
 outputs="$root/demo/out"
 
 if [[ ! -x "$renderer" ]]; then
-    cmake --build "$build" --target pellmora-render -j2
+    cmake --build "$build" --target pellmora-render -j"$jobs"
 fi
 
 mkdir -p "$outputs"

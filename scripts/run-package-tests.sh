@@ -11,8 +11,8 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 tests="$root/build-tests/tests"
-# The test build has written the presets already; the package takes them instead of compiling
-# JUCE once more for the preset writer.
+# The test build has written the presets already; the package takes them instead of building
+# the preset writer and writing them once more.
 "$root/scripts/build-package.sh" -DPELLMORA_BUILD_PRESETS=OFF -DPELLMORA_PRESETS_FROM="$root/build-tests/presets"
 deb="$(ls "$root"/build-package/pellmora_*_amd64.deb)"
 

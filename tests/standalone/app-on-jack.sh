@@ -38,10 +38,12 @@ set_up_app_on_jack ()
     wait_for "the JACK server" jack_lsp >/dev/null 2>&1
 }
 
+# The server stops first, while the app is still its client: a server whose client was killed
+# under it took 100 s to stop on two cores.
 clean_up_app_on_jack ()
 {
+    [[ -n "$jackd_pid" ]] && stop_jack_server
     [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-    [[ -n "$jackd_pid" ]] && kill "$jackd_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$scratch"
 }
