@@ -390,8 +390,10 @@ juce::AudioBuffer<float> renderCabinetDesign (const CabinetDesign& designToRende
     speaker.resonanceHz *= box.airSpring;
     speaker.mechanicalQ *= box.airSpring;
 
-    static const Grid grid;
-    static const ComplexFourierTransform transform (transformSize);
+    // Made once and never destroyed: a design's render thread may still be at work while the
+    // process exits and destroys its statics.
+    static const auto& grid = *new Grid();
+    static const auto& transform = *new ComplexFourierTransform (transformSize);
     TransferFunction response (grid);
 
     response.multiplyBy ([&] (double omega) { return speakerCurrent (speaker, outputImpedance, omega); });

@@ -11,6 +11,16 @@
 #include <iostream>
 #include <unistd.h>
 
+// AddressSanitizer holds freed memory back in quarantine (hundreds of megabytes), so resident
+// memory says nothing under it; its leak checker holds the frees there instead.
+#if defined (__SANITIZE_ADDRESS__)
+ #define PELLMORA_ADDRESS_SANITIZER 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer)
+  #define PELLMORA_ADDRESS_SANITIZER 1
+ #endif
+#endif
+
 namespace
 {
 double residentMegabytes()
@@ -24,6 +34,10 @@ double residentMegabytes()
 
 TEST (DesignedCabinetMemory, StaysFlatOverTenThousandChangesWithCabinetSwitches)
 {
+#ifdef PELLMORA_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed memory resident";
+#endif
+
     constexpr int changes = 10000, baselineAfter = 100, waitEvery = 10, switchEvery = 250;
 
     PellmoraAudioProcessor processor;

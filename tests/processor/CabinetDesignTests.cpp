@@ -126,9 +126,25 @@ protected:
     {
         prepareWithDesign (processor, atDistance (3.0));
         player.play (4);
+        letTheFirstRenderSettle();
         processor.useCabinetDesign (atDistance (12.0));
         ASSERT_TRUE (waitForDesignedResponse (processor));
         player.play (1);   // takes the response, and fades for its 120 samples
+    }
+
+    // The preparation renders the first design itself, while the design's thread renders it too;
+    // on a slow machine (a sanitizer's build) the thread's copy can come after the preparation and
+    // be faded to as well. It is given time to come and to be played out, so the fade the tests
+    // count is the one of the move to 12 cm.
+    void letTheFirstRenderSettle()
+    {
+        for (int waited = 0; waited < 10000 && processor.getCabinetDesignResponse() == nullptr; ++waited)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (200));
+
+        for (int block = 0; block < 1000 && (processor.isImpulseResponseWaiting() || processor.getConvolution().isFading()); ++block)
+            player.play (1);
     }
 
     PellmoraAudioProcessor processor;
