@@ -390,10 +390,11 @@ juce::AudioBuffer<float> renderCabinetDesign (const CabinetDesign& designToRende
     speaker.resonanceHz *= box.airSpring;
     speaker.mechanicalQ *= box.airSpring;
 
-    // Made once and never destroyed: a design's render thread may still be at work while the
-    // process exits and destroys its statics.
-    static const auto& grid = *new Grid();
-    static const auto& transform = *new ComplexFourierTransform (transformSize);
+    // Made for each render, not kept in statics: a design's render thread may still be at work
+    // while a process exits or a host unloads the plug-in, and their tables cost well under a
+    // millisecond to make.
+    const Grid grid;
+    const ComplexFourierTransform transform (transformSize);
     TransferFunction response (grid);
 
     response.multiplyBy ([&] (double omega) { return speakerCurrent (speaker, outputImpedance, omega); });
