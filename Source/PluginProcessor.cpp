@@ -428,7 +428,7 @@ void PellmoraAudioProcessor::restoreCabinetDesign (juce::ValueTree& restored)
     const auto sessionCab = parseFiniteNumber (cabChild.getProperty ("value").toString());
     const auto mended = cabinetDesignFromState (designState, sessionCab ? (int) *sessionCab : (int) parameterValues.cab.load());
 
-    designed.use (mended.sessionDesign);
+    designed.play (mended.sessionDesign);
 
     {
         const juce::ScopedLock scope (cabinetDesignNoticeLock);
@@ -454,7 +454,7 @@ void PellmoraAudioProcessor::useCabinetDesign (const CabinetDesign& design, std:
 
     // The render thread hands the response over once it is rendered; a cabinet the design moves
     // away from is not playing, and reads its files when it is chosen again.
-    designed.use ({ *asCabinet, design });
+    designed.play ({ *asCabinet, design });
     updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true));
     cabinetDesignChanges.sendChangeMessage();
 }

@@ -44,7 +44,7 @@ DesignedCabinet::~DesignedCabinet()
     renderThread.reset();
 }
 
-void DesignedCabinet::use (const SessionCabinetDesign& sessionDesign)
+void DesignedCabinet::play (const SessionCabinetDesign& sessionDesign)
 {
     {
         const juce::ScopedLock scope (lock);

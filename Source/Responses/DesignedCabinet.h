@@ -29,7 +29,7 @@ public:
     ~DesignedCabinet();
 
     /** Plays this design as its cabinet from now on, in place of any design before. */
-    void use (const SessionCabinetDesign& sessionDesign);
+    void play (const SessionCabinetDesign& sessionDesign);
 
     /** Ends the design: its cabinet plays its files again. */
     void stop();
@@ -72,7 +72,7 @@ private:
 
     mutable juce::CriticalSection lock;
     std::optional<SessionCabinetDesign> inUse;
-    juce::uint32 generation = 0;   // one more for every design given to use()
+    juce::uint32 generation = 0;   // one more for every design given to play()
     Rendered rendered;
 
     std::unique_ptr<RenderThread> renderThread;

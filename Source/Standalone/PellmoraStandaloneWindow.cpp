@@ -18,7 +18,11 @@ PellmoraStandaloneWindow::PellmoraStandaloneWindow (const juce::String& appName,
     // The window's own child, in its title bar: the content is the window's other child.
     Component::addAndMakeVisible (optionsButton);
     optionsButton.setTriggeredOnMouseDown (true);
-    optionsButton.onClick = [this] { showStandaloneOptionsMenu (*this); };
+    optionsButton.onClick = [this]
+    {
+        showStandaloneOptionsMenu ({ *this, [this] { return getAudioProcessor(); }, getMenuLookAndFeel(),
+                                     [this] (int item) { handleMenuResult (item); } });
+    };
 
     trimDecibels = settings != nullptr ? InputTrim::readDecibels (*settings) : 0.0f;
     trimDecibels.addListener (this);

@@ -11,14 +11,14 @@ namespace
 constexpr int saveAsPresetItemID = 100;
 }
 
-void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
+void showStandaloneOptionsMenu (const StandaloneOptionsMenuHost& host)
 {
     // JUCE's items and the IDs its handleMenuResult answers to.
     juce::PopupMenu menu;
     menu.addItem (1, TRANS ("Audio/MIDI Settings..."));
     menu.addSeparator();
 
-    if (auto* processor = window.getAudioProcessor())
+    if (auto* processor = host.findProcessor())
         menu.addSubMenu ("Factory presets", makeFactoryPresetMenu (*processor));
 
     menu.addItem (saveAsPresetItemID, juce::String::fromUTF8 ("Save as preset\u2026"));
@@ -27,7 +27,7 @@ void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
     menu.addSeparator();
     menu.addItem (4, TRANS ("Reset to default state"));
 
-    if (auto* processor = dynamic_cast<PellmoraAudioProcessor*> (window.getAudioProcessor()))
+    if (auto* processor = dynamic_cast<PellmoraAudioProcessor*> (host.findProcessor()))
     {
         juce::PopupMenu quality;
         addAmpQualityItems (quality, *processor, { AmpQuality::standard, AmpQuality::high });
@@ -39,21 +39,22 @@ void showStandaloneOptionsMenu (PellmoraStandaloneWindow& window)
         menu.addSubMenu ("Noise gate", gate);
     }
 
-    juce::Component::SafePointer<PellmoraStandaloneWindow> safeWindow (&window);
+    juce::Component::SafePointer<juce::Component> safeWindow (&host.window);
 
-    menu.setLookAndFeel (&window.getMenuLookAndFeel());
-    menu.showMenuAsync (juce::PopupMenu::Options(), [safeWindow] (int result)
+    menu.setLookAndFeel (&host.menuLookAndFeel);
+    menu.showMenuAsync (juce::PopupMenu::Options(),
+                        [safeWindow, findProcessor = host.findProcessor, handleJuceItem = host.handleJuceItem] (int result)
     {
         if (safeWindow == nullptr || result == 0)
             return;
 
         if (result == saveAsPresetItemID)
-            showSavePresetDialog (*safeWindow, [safeWindow]
+            showSavePresetDialog (*safeWindow, [safeWindow, findProcessor]
             {
                 // "Reset to default state" makes a new processor: the one to save is found when the name comes.
-                return safeWindow != nullptr ? dynamic_cast<PellmoraAudioProcessor*> (safeWindow->getAudioProcessor()) : nullptr;
+                return safeWindow != nullptr ? dynamic_cast<PellmoraAudioProcessor*> (findProcessor()) : nullptr;
             });
         else
-            safeWindow->handleMenuResult (result);
+            handleJuceItem (result);
     });
 }

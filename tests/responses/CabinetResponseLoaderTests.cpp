@@ -256,7 +256,7 @@ TEST_F (CabinetResponseLoaderAlone, ReloadAsksForThePlayingCabinetUnlessAChangeI
 // never plays as it.
 TEST_F (CabinetResponseLoaderAlone, ADesignLeftJustAfterItsCabinetWasChangedIsNotPlayed)
 {
-    loader.getDesignedCabinet().use ({ 2, CabinetDesign {} });
+    loader.getDesignedCabinet().play ({ 2, CabinetDesign {} });
     loader.loadNow (2);
     EXPECT_EQ (loader.getLoadedPath(), CabinetResponseLoader::getDesignedResponsePath (2));
 
