@@ -426,7 +426,10 @@ void PellmoraAudioProcessor::restoreCabinetDesign (juce::ValueTree& restored)
     // A design that names no cabinet plays as the one the session chose.
     const auto cabChild = restored.getChildWithProperty ("id", ParameterId::cab);
     const auto sessionCab = parseFiniteNumber (cabChild.getProperty ("value").toString());
-    const auto mended = cabinetDesignFromState (designState, sessionCab ? (int) *sessionCab : (int) parameterValues.cab.load());
+    // The session's own value may be anything a damaged file holds: brought inside the cabinets
+    // before it becomes a whole number.
+    const auto cab = sessionCab ? juce::jlimit (0.0, (double) cabinets.size() - 1.0, *sessionCab) : (double) parameterValues.cab.load();
+    const auto mended = cabinetDesignFromState (designState, (int) cab);
 
     designed.play (mended.sessionDesign);
 

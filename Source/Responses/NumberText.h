@@ -2,13 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <charconv>
+#include <cstring>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 /** The number a whole text spells (spaces around it allowed), when it is a finite one: not
     "3 cm", not "nan", not an empty text. What a command line or a saved session hands over is
-    read through this, never through String::getDoubleValue, which reads garbage as 0. */
+    read through this, never through String::getDoubleValue, which reads garbage as 0. Read the
+    same way in every locale: a host that set a comma as its decimal point still reads "0.4". */
 inline std::optional<double> parseFiniteNumber (const juce::String& text)
 {
     const auto trimmed = text.trim();
@@ -16,10 +18,12 @@ inline std::optional<double> parseFiniteNumber (const juce::String& text)
     if (trimmed.isEmpty())
         return std::nullopt;
 
-    char* end = nullptr;
-    const auto value = std::strtod (trimmed.toRawUTF8(), &end);
+    const auto* begin = trimmed.toRawUTF8();
+    const auto* end = begin + std::strlen (begin);
+    double value = 0.0;
+    const auto read = std::from_chars (*begin == '+' ? begin + 1 : begin, end, value);
 
-    if (end == nullptr || *end != 0 || ! std::isfinite (value))
+    if (read.ec != std::errc() || read.ptr != end || ! std::isfinite (value))
         return std::nullopt;
 
     return value;

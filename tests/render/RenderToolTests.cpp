@@ -371,6 +371,7 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "DesignUnknownPart", { "--design", "speaker=Paper", "IN", "OUT" }, 2u, "unknown speaker \"Paper\"; choose one of Old ceramic" },
     FailingRun { "DesignUnknownKey", { "--design", "colour=red", "IN", "OUT" }, 2u, "unknown key \"colour\"; use speaker, box" },
     FailingRun { "DesignNotANumber", { "--design", "room=lots", "IN", "OUT" }, 2u, "room needs a number in 0" },
+    FailingRun { "DesignNumberInHexadecimal", { "--design", "distance=0x10", "IN", "OUT" }, 2u, "distance needs a number in 1" },
     FailingRun { "DesignNotAPair", { "--design", "Alnico", "IN", "OUT" }, 2u, "\"Alnico\" is not key=value" },
     FailingRun { "DesignOfCabinetWithoutFile", { "--design", "cabinet=Studio IR", "IN", "OUT" }, 2u, "\"Studio IR\" has no shipped response" },
     FailingRun { "ResponseWithoutDesign", { "--write-response", "response.wav" }, 2u, "--write-response needs a --design" }),

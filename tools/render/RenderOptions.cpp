@@ -302,6 +302,7 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
                 options.parameters.clear();
                 options.quality.reset();
                 options.gate.reset();
+                options.design.reset();
             }
         }
         else if (flag == "--block-size")
