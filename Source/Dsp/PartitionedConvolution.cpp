@@ -16,20 +16,17 @@ constexpr int numBins = PartitionedConvolution::partitionSize + 1;
 constexpr int binStride = (numBins + 15) / 16 * 16;
 constexpr int spectrumFloats = 2 * binStride;
 
-// The convolution's transforms run on the FFTW linked into this module, which keeps its
-// planner's memory until it is told to let go. A host that unloads the module and loads it
-// again would lose that memory on every unload, so it is handed back when the module's static
-// objects go; by then every instance is gone and the plans below have been destroyed.
-struct ReleaseFftwPlannerOnUnload
-{
-    ~ReleaseFftwPlannerOnUnload() { fftwf_cleanup(); }
-} releaseFftwPlannerOnUnload;
-
 // One pair of plans serves every engine in the process: executing a plan on new arrays is
-// thread-safe, only planning is not, and a function's static is made exactly once. The plans
-// never buffer, so executing them allocates nothing. They work on interleaved complex numbers,
-// for which FFTW has vector code (for split spectra it has only scalar code, at three times the
-// cost); the spectra are split on the way in and joined on the way out.
+// thread-safe, only planning is not. The plans never buffer, so executing them allocates
+// nothing. They work on interleaved complex numbers, for which FFTW has vector code (for split
+// spectra it has only scalar code, at three times the cost); the spectra are split on the way in
+// and joined on the way out.
+//
+// They are made when the module loads and go when it unloads, so they outlive everything made
+// after loading: a host that quits with an instance still alive, its cabinet designer
+// mid-render, tears that instance down before the plans. The FFTW linked into this module keeps
+// its planner's memory until it is told to let go; a host that unloads the module and loads it
+// again would lose that memory on every unload, so it is handed back with the plans.
 struct TransformPlans
 {
     TransformPlans()
@@ -50,20 +47,15 @@ struct TransformPlans
     {
         fftwf_destroy_plan (inverse);
         fftwf_destroy_plan (forward);
+        fftwf_cleanup();
     }
 
     fftwf_plan forward = nullptr, inverse = nullptr;
-};
-
-const TransformPlans& getTransformPlans()
-{
-    static const TransformPlans plans;
-    return plans;
-}
+} const transformPlans;
 
 void transformForward (float* time, fftwf_complex* interleaved, float* spectrum) noexcept
 {
-    fftwf_execute_dft_r2c (getTransformPlans().forward, time, interleaved);
+    fftwf_execute_dft_r2c (transformPlans.forward, time, interleaved);
 
     for (int bin = 0; bin < numBins; ++bin)
     {
@@ -81,7 +73,7 @@ void transformInverse (const float* spectrum, fftwf_complex* interleaved, float*
     }
 
     // The complex-to-real transform destroys its input, which is only this scratch copy.
-    fftwf_execute_dft_c2r (getTransformPlans().inverse, interleaved, time);
+    fftwf_execute_dft_c2r (transformPlans.inverse, interleaved, time);
 }
 
 // FFTW's arrays: aligned for its vector code, cleared, freed by FFTW.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -114,6 +115,35 @@ TEST (PartitionedConvolution, ResetForgetsThePastAndLeavesExtraChannelsAlone)
 
     for (int i = 0; i < again.getNumSamples(); ++i)
         ASSERT_EQ (again.getSample (0, i), first.getSample (0, i));
+}
+
+// A host may quit with an instance still alive, its cabinet designer rendering a response on
+// another thread while the process's exit tears the statics down. An engine made and run then,
+// after everything this process made since it started has been destroyed, must still convolve.
+// The process that exits is a fresh one, so the engines made in it are its first.
+void convolveAnImpulseOrFail()
+{
+    const auto response = makeNoise (1, 200, 9);
+    PartitionedConvolution engine (response, 1);
+    juce::AudioBuffer<float> impulse (1, 256);
+    impulse.clear();
+    impulse.setSample (0, 0, 1.0f);
+    engine.process (juce::dsp::AudioBlock<float> (impulse));
+
+    for (int i = 0; i < response.getNumSamples(); ++i)
+        if (std::abs (impulse.getSample (0, i) - response.getSample (0, i)) > 1.0e-5f)
+            std::_Exit (2);
+}
+
+TEST (PartitionedConvolution, ConvolvesWhileTheProcessExits)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+
+    EXPECT_EXIT ({
+        std::atexit (convolveAnImpulseOrFail);
+        convolveAnImpulseOrFail();
+        std::exit (0);
+    }, ::testing::ExitedWithCode (0), "");
 }
 
 #if PELLMORA_CONVOLUTION_VECTORISED
