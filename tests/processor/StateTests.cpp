@@ -267,6 +267,10 @@ INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
     MalformedCase { "unparsable XML", stateBlockWithText ("<Parameters><PARAM id="), 6.0f, 3.0f },
     // Found by fuzzing: JUCE's XML parser read past the end of the first and never finished the second.
     MalformedCase { "text is not UTF-8", stateBlockWithBytes ("<Parameters><PARAM id=\"\xeb\xeb"), 6.0f, 3.0f },
+    // Found by fuzzing: JUCE's XML parser steps over the end of text that ends inside a
+    // hexadecimal character reference.
+    MalformedCase { "text ends inside a hexadecimal reference", stateBlockWithText ("<Parameters><PARAM id=\"gain\" value=\"1.5\"/>&#x4"), 6.0f, 3.0f },
+    MalformedCase { "hexadecimal reference closed", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"&#x32;.5\"/>")), 2.5f, 3.0f },
     MalformedCase { "elements nested 100000 deep", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>" + juce::String::repeatedString ("<a>", 100000))), 6.0f, 3.0f },
     MalformedCase { "processing instruction inside", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><?x?>a")), 6.0f, 3.0f },
     MalformedCase { "wrong root", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>", "Settings")), 6.0f, 3.0f },

@@ -1,6 +1,7 @@
 #include "FileRenderer.h"
 
 #include "CabinetReadiness.h"
+#include "StateText.h"
 #include "Responses/ImpulseResponseFile.h"
 
 namespace
@@ -25,9 +26,7 @@ juce::Result applyState (PellmoraAudioProcessor& processor, const juce::File& st
 
     // The processor ignores a block it cannot use, as a host expects; here the user asked
     // for this state, so a wrong file is an error rather than a silent default.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-
-    if (xml == nullptr || ! xml->hasTagName (processor.apvts.state.getType().toString()))
+    if (readStateXml (block.getData(), (int) block.getSize(), processor.apvts.state.getType().toString()) == nullptr)
         return juce::Result::fail (describe (stateFile) + " is not a PELLMORA state block");
 
     processor.setStateInformation (block.getData(), (int) block.getSize());
