@@ -3,6 +3,7 @@
 // pieces, as the plug-in used it before), against the plug-in's own partitioned engine.
 
 #include "Dsp/CabinetConvolution.h"
+#include "Dsp/ResponseResampling.h"
 #include "Responses/Cabinets.h"
 #include "Responses/ImpulseResponseFile.h"
 #include "Folders/PluginFolders.h"
@@ -93,4 +94,38 @@ void cabinetConvolution (benchmark::State& state)
 BENCHMARK (cabinetConvolution)
     ->ArgsProduct ({ { 0, 1 }, { 64, 128, 1000, 1024 } })
     ->ArgNames ({ "engine", "delivered" });
+
+// A response read at the host's rate when a cabinet is loaded or the rate changes (off the audio
+// thread): the shipped 4x12 from 48 kHz to 44.1 and 96 kHz, and the longest response a file may
+// hold at a low rate, four seconds at 44.1 kHz, to 192 kHz.
+void responseAtHostRate (benchmark::State& state)
+{
+    const auto toRate = (double) state.range (0);
+    const auto isLongest = state.range (1) != 0;
+    juce::AudioBuffer<float> taps;
+    double fromRate = sampleRate;
+
+    if (isLongest)
+    {
+        fromRate = 44100.0;
+        taps = makeNoiseBlock (4 * 44100);
+    }
+    else if (const auto response = readV30Response())
+    {
+        taps = *response->buffer;
+    }
+    else
+    {
+        state.SkipWithError ("the 4x12 V30 response was not found");
+        return;
+    }
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (resampledResponse (taps, fromRate, toRate).getReadPointer (0));
 }
+
+BENCHMARK (responseAtHostRate)
+    ->Args ({ 44100, 0 })->Args ({ 96000, 0 })->Args ({ 192000, 1 })
+    ->ArgNames ({ "rate", "longest" })->Unit (benchmark::kMillisecond);
+}
+

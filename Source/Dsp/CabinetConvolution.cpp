@@ -1,4 +1,5 @@
 #include "CabinetConvolution.h"
+#include "ResponseResampling.h"
 
 #include <numeric>
 
@@ -72,29 +73,6 @@ juce::AudioBuffer<float> withinSafeLevel (juce::AudioBuffer<float> taps)
     return taps;
 }
 
-// A response at twice the rate has twice the taps for the same sound: each tap's weight goes
-// with the time it stands for, so the response keeps its gain (and the cabinet its level) at
-// every processing rate.
-juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& taps, double fileRate, double processingRate)
-{
-    if (fileRate == processingRate)
-        return taps;
-
-    const auto readingRatio = fileRate / processingRate;
-    auto source = taps;
-    juce::MemoryAudioSource memorySource (source, false);
-    juce::ResamplingAudioSource resampler (&memorySource, false, taps.getNumChannels());
-
-    const auto length = juce::roundToInt (juce::jmax (1.0, taps.getNumSamples() / readingRatio));
-    resampler.setResamplingRatio (readingRatio);
-    resampler.prepareToPlay (length, fileRate);
-
-    juce::AudioBuffer<float> result (taps.getNumChannels(), length);
-    resampler.getNextAudioBlock ({ &result, 0, length });
-    result.applyGain ((float) readingRatio);
-    return result;
-}
-
 // Every cabinet gets the same energy in its loudest channel at the rate of its file, so switching
 // cabinets does not jump in level; a response with next to no energy is left as it is.
 void normalise (juce::AudioBuffer<float>& taps)
@@ -131,7 +109,7 @@ void CabinetResponse::prepareFor (double rateOfProcessing, int numChannels)
 
     auto taps = trimmedTaps;
     normalise (taps);
-    taps = resampled (taps, fileRate, rateOfProcessing);
+    taps = resampledResponse (taps, fileRate, rateOfProcessing);
     engine = std::make_unique<PartitionedConvolution> (taps, numChannels);
     processingRate = rateOfProcessing;
 }

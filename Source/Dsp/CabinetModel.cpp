@@ -1,6 +1,7 @@
 #include "CabinetModel.h"
 
 #include "CabinetParts.h"
+#include "CabinetVoicingGuard.h"
 #include "ComplexFourierTransform.h"
 
 #include <algorithm>
@@ -36,7 +37,11 @@
       path, darkened by being heard off axis.
     - The room answers with its diffuse sound: Gaussian noise decaying by the room's
       reverberation time from the first wall's reflection on, darkened because the room hears
-      the whole cabinet, mostly off axis.
+      the whole cabinet, mostly off axis. Even a live room stays 15 dB under a close microphone's
+      direct sound.
+    - Last, the extreme pairings of parts (the brightest cone into a condenser on the dust cap, a
+      solid-state amp that damps the resonance flat) are pulled back to where measured cabinets
+      are, with a few broad bells (CabinetVoicingGuard.h).
 
     The modes of each speaker come from a generator seeded by the speaker, so a speaker sounds the
     same in every box; the room's noise from one fixed seed. */
@@ -242,7 +247,7 @@ std::vector<CabinetResonance> breakupModes (const CabinetSpeakerPart& speaker)
         }
         else
         {
-            gainDb = (4.5 + 1.5 * strength) * (isPeak ? 1.0 : -0.7);
+            gainDb = (4.5 + 1.5 * strength) * (isPeak ? 1.0 : -0.85);
             ringingSeconds = 0.005 + 0.007 * ringing;
         }
 
@@ -257,8 +262,8 @@ std::vector<Complex> diffuseSound (double room, const ComplexFourierTransform& t
 {
     const auto firstReflection = (3.0 + 9.0 * room) / 1000.0;
     const auto reverberation = 0.040 * std::pow (15.0, room);
-    const auto energy = std::pow (10.0, (-21.0 + 13.0 * room) / 10.0);
-    const auto darkeningHz = 2500.0 - 1000.0 * room;
+    const auto energy = std::pow (10.0, (-21.0 + 6.0 * room) / 10.0);
+    const auto darkeningHz = 2500.0 - 1600.0 * room;
 
     Random random (roomSeed);
     std::vector<Complex> tail ((size_t) transformSize);
@@ -280,7 +285,7 @@ std::vector<Complex> diffuseSound (double room, const ComplexFourierTransform& t
     tail.resize ((size_t) numBins);
 
     for (int bin = 0; bin < numBins; ++bin)
-        tail[(size_t) bin] = multiply (tail[(size_t) bin], lowPass1 (darkeningHz, grid.omega[(size_t) bin]));
+        tail[(size_t) bin] = multiply (tail[(size_t) bin], lowPass2 (section (darkeningHz, 0.6), grid.omega[(size_t) bin]));
 
     return tail;
 }
@@ -460,6 +465,15 @@ juce::AudioBuffer<float> renderCabinetDesign (const CabinetDesign& designToRende
         const auto diffuse = diffuseSound (design.room, transform, grid);
         for (int bin = 0; bin < numBins; ++bin)
             response.values[(size_t) bin] = multiply (response.values[(size_t) bin], 1.0 + diffuse[(size_t) bin]);
+    }
+
+    // Whatever was chosen, the result measures like a miked cabinet (a few broad bells at most).
+    {
+        std::vector<double> power ((size_t) numBins);
+        std::transform (response.values.begin(), response.values.end(), power.begin(), [] (Complex x) { return std::norm (x); });
+
+        for (const auto& held : bellsHoldingTheVoicing (power, cabinetDesignSampleRate / transformSize))
+            response.multiplyBy ([&] (double omega) { return bell (held, omega); });
     }
 
     response.values.front() = 0.0;

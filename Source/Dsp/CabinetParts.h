@@ -71,17 +71,18 @@ struct CabinetMicrophonePart
 //==============================================================================
 /** The light old-style ceramic has the lowest resonance and the softest top; the alnico the
     brightest top and the strongest bending modes; the heavy ribbed cone's surround cancels the
-    most of its low mids around 470 Hz, over a broad band; the modern ceramic has the sharpest
-    resonance and a break-up that lifts the upper mids hardest. Each pair of bending numbers is
+    most of its low mids around 470 Hz, over a broad band; the modern ceramic has the highest
+    impedance peak at resonance (a valve amp makes the most of it) and a break-up that lifts the
+    upper mids hardest. Each pair of bending numbers is
     the span each mode's strength (or ring time) is drawn from, either way round. */
 inline constexpr std::array<CabinetSpeakerPart, 4> cabinetSpeakers {{
-    { "Old ceramic",    1265, 91.5, 3.54, 6.05, 1800.0, 4.0, { 434.4, -8.37, 0.42 }, 4.73, 10.00, 7.7, 13.7,
+    { "Old ceramic",    4,    91.5, 3.54, 6.05, 1800.0, 4.0, { 434.4, -8.37, 0.42 }, 4.73, 10.00, 7.7, 13.7,
       { 2402.6, 7.04, 0.88 }, { 3900.0, 3.45, 7.00 }, 4.0, 5627.1 },
-    { "Alnico",         1215, 94.5, 4.94, 7.09, 2000.0, 4.0, { 512.6, -6.01, 0.35 }, 9.00, 9.91, 8.7, 11.1,
+    { "Alnico",         1215, 94.5, 4.94, 7.09, 2000.0, 4.0, { 512.6, -6.01, 0.35 }, 9.00, 9.91, 10.0, 14.5,
       { 2981.6, 8.45, 1.17 }, { 5000.0, 3.97, 8.00 }, 3.5, 8000.0 },
-    { "Ribbed ceramic", 1230, 101.6, 2.98, 4.88, 1600.0, 4.0, { 470.4, -11.68, 0.48 }, 7.09, 9.51, 8.9, 14.3,
+    { "Ribbed ceramic", 6,    101.6, 2.50, 4.88, 1600.0, 4.0, { 470.4, -11.68, 0.48 }, 7.09, 9.51, 8.9, 12.5,
       { 3160.8, 6.94, 2.04 }, { 3800.0, 2.41, 6.00 }, 4.0, 5558.5 },
-    { "Modern ceramic", 1260, 96.0, 5.98, 8.23, 1700.0, 4.0, { 513.4, -10.46, 1.35 }, 7.14, 6.55, 8.2, 6.3,
+    { "Modern ceramic", 1260, 96.0, 4.80, 8.23, 1700.0, 4.0, { 513.4, -10.46, 1.35 }, 8.0, 7.5, 9.0, 13.0,
       { 2361.8, 8.83, 1.45 }, { 3700.0, 5.83, 9.00 }, 4.0, 7094.3 },
 }};
 
@@ -93,7 +94,7 @@ inline constexpr std::array<CabinetBoxPart, 4> cabinetBoxes {{
       {{ { 0.36, 0.35, 2500.0 },     // the baffle's edge
          { 0.70, 0.6,  4000.0 },     // the floor it stands on
          {} }} },
-    { "Open 2x12", 0.68, 0.48, 0.24, 0.27, 0.50, true, 1.00, 6.48, 11.00, 0.66, 0.51, 210.07,
+    { "Open 2x12", 0.68, 0.48, 0.24, 0.27, 0.50, true, 1.00, 6.48, 11.50, 0.66, 0.51, 210.07,
       {{ { 0.38, 0.45, 2000.0 },     // the other cone
          { 0.95, 0.6,  4000.0 },     // the floor below the stand
          {} }} },
