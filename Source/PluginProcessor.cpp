@@ -260,7 +260,8 @@ void PellmoraAudioProcessor::gateInput (juce::AudioBuffer<float>& buffer) noexce
 bool PellmoraAudioProcessor::isAtRest() const noexcept
 {
     return (! noiseGateRunning || noiseGate.isAtRest()) && chain.isAtRest()
-        && getRequestedCabinet() < 0 && ! isImpulseResponseWaiting();
+        && getRequestedCabinet() < 0 && ! isImpulseResponseWaiting()
+        && ! cabinetResponses.getDesignedCabinet().isRendering();
 }
 
 void PellmoraAudioProcessor::setNoiseGate (NoiseGateSetting newSetting)

@@ -50,6 +50,7 @@ void DesignedCabinet::play (const SessionCabinetDesign& sessionDesign)
         const juce::ScopedLock scope (lock);
         inUse = SessionCabinetDesign { sessionDesign.cabIndex, clampedCabinetDesign (sessionDesign.design) };
         ++generation;
+        renderOwed = true;
     }
 
     // Started with the first design: an instance that never has one never has the thread.
@@ -65,6 +66,7 @@ void DesignedCabinet::stop()
     inUse.reset();
     ++generation;
     rendered = {};
+    renderOwed = false;
 }
 
 std::optional<SessionCabinetDesign> DesignedCabinet::getInUse() const
@@ -115,8 +117,12 @@ void DesignedCabinet::renderWaitingDesign()
     {
         const juce::ScopedLock scope (lock);
 
+        // Ended, or rendered already by a loader that asked for it: nothing is owed.
         if (! inUse || rendered.generation == generation)
+        {
+            renderOwed = false;
             return;
+        }
 
         sessionDesign = *inUse;
         wantedGeneration = generation;
@@ -131,11 +137,23 @@ void DesignedCabinet::renderWaitingDesign()
         // this one is dropped. One of an older design than the newest still plays, so a slider
         // dragged faster than designs render is heard all the way, and the newest follows.
         if (! inUse || wantedGeneration <= rendered.generation)
+        {
+            if (! inUse || rendered.generation == generation)
+                renderOwed = false;
+
             return;
+        }
 
         rendered = { response, wantedGeneration };
     }
 
     if (onRendered != nullptr)
         onRendered (sessionDesign.cabIndex, response);
+
+    // Handed on: owed no more, unless a newer design came meanwhile (its signal brings the
+    // thread straight back).
+    const juce::ScopedLock scope (lock);
+
+    if (generation == wantedGeneration)
+        renderOwed = false;
 }

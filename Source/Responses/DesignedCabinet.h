@@ -4,6 +4,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,11 @@ public:
         newest design has none yet. Nothing for any other cabinet. */
     Response responseFor (int cabIndex);
 
+    /** Any thread, the audio thread too: whether a design given to play() is still being
+        rendered, or still on its way to the loader's mailbox. Until it is there, the instance is
+        not at rest: a host that let it sleep meanwhile would hear the fade to it when it wakes. */
+    bool isRendering() const noexcept { return renderOwed.load(); }
+
     /** The response rendered last, for the design in use, without rendering (the window draws
         and saves it); nothing before the first has been rendered. */
     Response getLatestResponse() const;
@@ -74,6 +80,7 @@ private:
     std::optional<SessionCabinetDesign> inUse;
     juce::uint32 generation = 0;   // one more for every design given to play()
     Rendered rendered;
+    std::atomic<bool> renderOwed { false };   // set with a new generation, cleared once its response is handed on
 
     std::unique_ptr<RenderThread> renderThread;
 

@@ -212,3 +212,37 @@ TEST (DesignedCabinet, PlaysAsItsCabinetAmongTheFactoryOnesUntilItEnds)
     settle();
     EXPECT_NE (processor.getLoadedImpulseResponsePath(), designedPath);
 }
+
+// A host that lets an instance at rest sleep (CLAP) must not do so while a design is rendered
+// or on its way: it would wake to a fade from the old response to the new one. Once the new
+// response plays, the instance comes to rest again.
+TEST (DesignedCabinet, KeepsTheInstanceAwakeUntilItsResponseIsTaken)
+{
+    PellmoraAudioProcessor processor;
+    prepareWithDesign (processor, CabinetDesign {});
+    juce::AudioBuffer<float> silence (2, blockSize);
+    juce::MidiBuffer midi;
+
+    const auto playSilenceUntilAtRest = [&]
+    {
+        for (int block = 0; block < 1000 && ! processor.isAtRest(); ++block)
+        {
+            silence.clear();
+            processor.processBlock (silence, midi);
+            runMessageThreadWork (processor);
+        }
+
+        return processor.isAtRest();
+    };
+
+    ASSERT_TRUE (playSilenceUntilAtRest());
+
+    processor.useCabinetDesign (atDistance (12.0));
+    EXPECT_FALSE (processor.isAtRest()) << "at rest while the new design renders";
+    ASSERT_TRUE (waitForDesignedResponse (processor));
+    EXPECT_FALSE (processor.isAtRest()) << "at rest while the new response waits to be taken";
+
+    ASSERT_TRUE (playSilenceUntilAtRest());
+    EXPECT_EQ (processor.getCabinetDesign()->design.distanceCm, 12.0);
+    EXPECT_FALSE (processor.isImpulseResponseWaiting());
+}
