@@ -115,6 +115,28 @@ void writeTunerSnapshot (const juce::File& folder, int width, double frequency, 
 
     writeSnapshot (*editor, folder, name);
 }
+
+// The window with the cabinet designer open on the default cabinet, a design of the player's
+// playing (the modern ceramic in the open 2x12, a condenser 8 cm out towards the edge), its
+// response rendered and drawn.
+void writeDesignerSnapshot (const juce::File& folder, int width, const juce::String& name)
+{
+    PellmoraAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 480);
+    processor.useCabinetDesign ({ 3, 1, 1, 3, 0.7, 8.0, 0.3 });
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    editor->setSize (width, juce::roundToInt (width * 1537.0 / 1023.0));
+
+    if (auto* pedal = dynamic_cast<PellmoraAudioProcessorEditor*> (editor.get()))
+        pedal->openCabinetDesigner();
+
+    for (int turn = 0; turn < 100 && processor.getCabinetDesignResponse() == nullptr; ++turn)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    writeSnapshot (*editor, folder, name);
+}
 } // namespace
 
 // Usage: pellmora-screenshot [output folder, default "docs"]
@@ -138,5 +160,8 @@ int main (int argc, char** argv)
 
     writeTunerSnapshot (folder, 400, 110.0 * std::pow (2.0, -6.0 / 1200.0), "editor-tuner-400x601.png");    // A2, 6 cents flat
     writeTunerSnapshot (folder, 1200, 82.4069 * std::pow (2.0, 0.8 / 1200.0), "editor-tuner-1200x1803.png"); // E2, in tune
+
+    writeDesignerSnapshot (folder, 400, "editor-designer-400x601.png");
+    writeDesignerSnapshot (folder, 1200, "editor-designer-1200x1803.png");
     return 0;
 }
