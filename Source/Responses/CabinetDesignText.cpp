@@ -44,7 +44,7 @@ juce::StringArray cabinetsWithDesigns()
 const CabinetDesignChoiceKey* findChoiceKey (const juce::String& key)
 {
     for (const auto& choice : cabinetDesignChoiceKeys)
-        if (key == choice.key)
+        if (key.equalsIgnoreCase (choice.key))
             return &choice;
 
     return nullptr;
@@ -53,7 +53,7 @@ const CabinetDesignChoiceKey* findChoiceKey (const juce::String& key)
 const CabinetDesignSliderKey* findSliderKey (const juce::String& key)
 {
     for (const auto& slider : cabinetDesignSliderKeys)
-        if (key == slider.key)
+        if (key.equalsIgnoreCase (slider.key))
             return &slider;
 
     return nullptr;
@@ -126,7 +126,7 @@ ParsedCabinetDesign parseCabinetDesignText (const juce::String& text)
     // The cabinet comes first whichever place it is typed in: the other keys change its design.
     for (const auto& pair : pairs)
     {
-        if (pair.upToFirstOccurrenceOf ("=", false, false).trim() != cabinetDesignCabinetKey)
+        if (! pair.upToFirstOccurrenceOf ("=", false, false).trim().equalsIgnoreCase (cabinetDesignCabinetKey))
             continue;
 
         const auto name = pair.fromFirstOccurrenceOf ("=", false, false).trim();
@@ -146,7 +146,7 @@ ParsedCabinetDesign parseCabinetDesignText (const juce::String& text)
 
         const auto key = pair.upToFirstOccurrenceOf ("=", false, false).trim();
 
-        if (key == cabinetDesignCabinetKey)
+        if (key.equalsIgnoreCase (cabinetDesignCabinetKey))
             continue;
 
         if (const auto error = applyDesignValue (result.design, key, pair.fromFirstOccurrenceOf ("=", false, false).trim());

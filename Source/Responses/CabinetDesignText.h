@@ -70,9 +70,9 @@ struct ParsedCabinetDesign
     bool failed() const noexcept { return error.isNotEmpty(); }
 };
 
-/** Reads "key=value,key=value": a part by its name (case ignored), a slider as a number inside
-    its range, and "cabinet=NAME" for the design a factory cabinet's file was made from, which
-    the other keys then change. Keys left out keep the default design's values. */
+/** Reads "key=value,key=value", keys and names in any case: a part by its name, a slider as a
+    number inside its range, and "cabinet=NAME" for the design a factory cabinet's file was made
+    from, which the other keys then change. Keys left out keep the default design's values. */
 ParsedCabinetDesign parseCabinetDesignText (const juce::String& text);
 
 /** One line per choice key, "key: name1, name2, …", then one per slider, "key: low … high (unit)". */

@@ -7,8 +7,8 @@ juce::Result writeDesignedResponseFile (const juce::AudioBuffer<float>& response
 {
     const auto folder = file.getParentDirectory();
 
-    if (! folder.createDirectory().wasOk())
-        return juce::Result::fail ("the folder " + folder.getFullPathName() + " cannot be made");
+    if (! folder.isDirectory())
+        return juce::Result::fail ("the folder " + folder.getFullPathName() + " does not exist");
 
     const auto incoming = folder.getNonexistentChildFile ("." + file.getFileNameWithoutExtension() + " incoming", ".wav", false);
     bool written = false;
@@ -36,7 +36,13 @@ juce::Result writeDesignedResponseFile (const juce::AudioBuffer<float>& response
 SavedDesignedResponse saveDesignedResponseToPlayersFolder (const juce::AudioBuffer<float>& response,
                                                            const juce::String& designName)
 {
+    // The player's folder is made on the first save; a folder named on a command line never is
+    // (a mistyped one would be made and written to).
     const auto folder = getUserImpulseResponseFolder();
+
+    if (! folder.createDirectory().wasOk())
+        return { {}, "the folder " + folder.getFullPathName() + " cannot be made" };
+
     const auto file = folder.getNonexistentChildFile (juce::File::createLegalFileName ("Designed cabinet - " + designName), ".wav", true);
 
     if (const auto result = writeDesignedResponseFile (response, file); result.failed())

@@ -374,7 +374,8 @@ INSTANTIATE_TEST_SUITE_P (Failures, RefusesToRender, ::testing::Values (
     FailingRun { "DesignNumberInHexadecimal", { "--design", "distance=0x10", "IN", "OUT" }, 2u, "distance needs a number in 1" },
     FailingRun { "DesignNotAPair", { "--design", "Alnico", "IN", "OUT" }, 2u, "\"Alnico\" is not key=value" },
     FailingRun { "DesignOfCabinetWithoutFile", { "--design", "cabinet=Studio IR", "IN", "OUT" }, 2u, "\"Studio IR\" has no shipped response" },
-    FailingRun { "ResponseWithoutDesign", { "--write-response", "response.wav" }, 2u, "--write-response needs a --design" }),
+    FailingRun { "ResponseWithoutDesign", { "--write-response", "response.wav" }, 2u, "--write-response needs a --design" },
+    FailingRun { "ResponseIntoAMissingFolder", { "--design", "box=Closed 4x12", "--write-response", "missing/response.wav" }, 1u, "does not exist" }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST_F (RenderTool, WriteFailureHalfWayLeavesNoPartialFile)
@@ -496,6 +497,7 @@ TEST_F (RenderTool, WritesADesignsResponseAlone)
         { "room=0.2", CabinetDesign {} },
         { "cabinet=4x12 V30", *findFactoryCabinetDesign (5) },
         { "distance=20, cabinet=4x12 v30", v30Far },
+        { "Speaker=alnico, DISTANCE=12", alnicoFar },   // keys, like names, in any case
     };
 
     for (const auto& [text, expected] : cases)
