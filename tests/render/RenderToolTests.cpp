@@ -450,6 +450,7 @@ TEST_F (RenderTool, TunerRefusesWhatItCannotReadOrUse)
         { { "--tuner", scratch["missing.wav"].getFullPathName() }, 1u, "cannot find input file" },
         { { "--tuner", input.getFullPathName(), output.getFullPathName() }, 2u, "one input file" },
         { { "--tuner", "--cab", "Open Back", input.getFullPathName() }, 2u, "no amplifier settings" },
+        { { "--tuner", "--design", "box=Closed 4x12", input.getFullPathName() }, 2u, "no amplifier settings" },
         { { "--tuner", "--a4", "414", input.getFullPathName() }, 2u, "415 to 466" },
     };
 

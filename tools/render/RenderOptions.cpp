@@ -405,7 +405,8 @@ ParsedRenderOptions parseRenderOptions (const juce::StringArray& arguments,
 
     if (options.tunerReadout)
     {
-        if (! options.parameters.empty() || options.stateFile != juce::File() || options.quality || options.gate)
+        if (! options.parameters.empty() || options.stateFile != juce::File() || ! options.ownPresetState.isEmpty()
+            || options.quality || options.gate || options.design)
             return fail ("--tuner only listens to the input: it takes no amplifier settings");
 
         if (positional.size() != 1)
