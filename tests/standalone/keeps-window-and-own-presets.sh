@@ -66,9 +66,6 @@ turn_gain_knob ()
 
 start
 xdotool windowmove "$window" 120 80 windowsize "$window" 600 900
-read_settled_geometry "$window"
-placed="$X $Y $WIDTH $HEIGHT"
-echo "window placed at: $placed"
 
 choose_preset Down Down Down Down          # the fifth factory preset
 wait_for_title "PELLMORA - Classic Crunch"
@@ -107,6 +104,12 @@ wait_for_title "PELLMORA - Clean Sparkle"
 choose_preset Up Up                          # the last of the player's presets, above "Delete"
 wait_for_title "PELLMORA - My Crunch"
 
+# Where the window is left: the size asked for above, as the app keeps its proportions (read
+# only now, long after the app answered the resize, which a loaded machine may answer late).
+read_settled_geometry "$window"
+left="$X $Y $WIDTH $HEIGHT"
+echo "window left at: $left"
+[[ "$X $Y $WIDTH" == "120 80 600" ]] || { echo "the window is not where it was moved and as wide as it was made"; exit 1; }
 close_and_wait_for_exit "$window"
 wait "$pid"
 pid=""
@@ -117,10 +120,16 @@ grep -q -F "$name_kept" "$saved" || { echo "the preset file does not keep the na
 state_size="$(sed -n 's/.*name="filterState" val="\([0-9]*\)\..*/\1/p' "$HOME/.config/PELLMORA.settings")"
 [[ "$state_size" == "$(( $(stat -c %s "$saved") - ${#name_kept} ))" ]] || { echo "the app plays a state of $state_size bytes, not the preset's"; exit 1; }
 
+# The window may show at its first size for a moment before the app puts it back (a slow build
+# lets that moment outlast a settled read): it must be back within ten seconds.
 start
-read_settled_geometry "$window"
+for _ in $(seq 100); do
+    read_settled_geometry "$window"
+    [[ "$X $Y $WIDTH $HEIGHT" == "$left" ]] && break
+    sleep 0.1
+done
 echo "window at the next start: $X $Y $WIDTH $HEIGHT"
-[[ "$X $Y $WIDTH $HEIGHT" == "$placed" ]] || { echo "the window did not come back where it was left"; exit 1; }
+[[ "$X $Y $WIDTH $HEIGHT" == "$left" ]] || { echo "the window did not come back where it was left"; exit 1; }
 wait_for_title "PELLMORA - My Crunch"
 close_and_wait_for_exit "$window"
 wait "$pid"
