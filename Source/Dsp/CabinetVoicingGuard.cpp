@@ -1,5 +1,8 @@
 #include "CabinetVoicingGuard.h"
 
+#include "CabinetBellPower.h"
+#include "CabinetTextureGuard.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,15 +42,6 @@ constexpr int passes = 12;           // each pass moves every bell a step; most 
 constexpr double closeEnoughDb = 0.05;
 constexpr double slopeStep = 0.6;    // of the slope's excess, in dB of the top bell, per pass
 
-const double pi = std::acos (-1.0);
-
-double bellPower (const CabinetResonance& bell, double hz) noexcept
-{
-    const auto w = 2.0 * pi * bell.hz, omega = 2.0 * pi * hz, a = std::pow (10.0, bell.gainDb / 40.0);
-    const auto real = w * w - omega * omega;
-    const auto peak = omega * a * w / bell.q, rest = omega * w / (a * bell.q);
-    return (real * real + peak * peak) / (real * real + rest * rest);
-}
 
 /** The spectrum summed into narrow cells on a logarithmic scale: the bells are broad, so each
     cell is treated as one frequency, which makes every pass cheap. */
@@ -102,13 +96,14 @@ public:
     Levels (const Cells& cellsToUse, const std::vector<CabinetResonance>& bells) : cells (cellsToUse)
     {
         auto total = cells.lowPower;
+        const auto bellPowers = powersOf (bells);
 
         for (const auto& c : cells.cells)
         {
             auto p = c.power;
 
-            for (const auto& bell : bells)
-                p *= bellPower (bell, c.hz);
+            for (const auto& bell : bellPowers)
+                p *= bell.at (c.hz);
 
             power.push_back (p);
             total += p;
@@ -175,6 +170,7 @@ std::pair<double, double> peakBetween (const Levels& levels, double low, double 
 
     return peak;
 }
+
 } // namespace
 
 std::vector<CabinetResonance> bellsHoldingTheVoicing (const std::vector<double>& power, double binHz)
@@ -238,5 +234,8 @@ std::vector<CabinetResonance> bellsHoldingTheVoicing (const std::vector<double>&
     }
 
     bells.erase (std::remove_if (bells.begin(), bells.end(), [] (const CabinetResonance& bell) { return bell.gainDb == 0.0; }), bells.end());
+
+    const auto narrow = bellsHoldingTheTexture (power, binHz, bells);
+    bells.insert (bells.end(), narrow.begin(), narrow.end());
     return bells;
 }
