@@ -12,6 +12,7 @@
     few broad bells.
 
     Given the power of a response on the bins of a transform (bin k at k * binHz), the bells that
-    hold it there: each at a band's centre, as broad as the band spacing. Nothing for a response
-    that is inside already. */
+    hold it there: each at a band's centre, as broad as the band spacing; then the narrow ones
+    that hold its fine structure (CabinetTextureGuard.h). Nothing for a response that is inside
+    already. */
 std::vector<CabinetResonance> bellsHoldingTheVoicing (const std::vector<double>& power, double binHz);
