@@ -142,7 +142,6 @@ private:
     std::vector<double> running;   // sums of the power with the bells applied, from firstBin
     std::vector<Point> points;
 };
-
 } // namespace
 
 std::vector<CabinetResonance> bellsHoldingTheTexture (const std::vector<double>& power, double binHz,
@@ -161,6 +160,7 @@ std::vector<CabinetResonance> bellsHoldingTheTexture (const std::vector<double>&
 
         const auto bell = count < fewestExcursions ? structure.deepeningOfTheLargestWiggle()
                                                    : structure.softeningOfTheSmallestExcursion();
+
         if (bell.gainDb == 0.0)
             break;
 
