@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <thread>
+#include <chrono>
 
 namespace
 {
@@ -223,13 +225,16 @@ TEST (DesignedCabinet, KeepsTheInstanceAwakeUntilItsResponseIsTaken)
     juce::AudioBuffer<float> silence (2, blockSize);
     juce::MidiBuffer midi;
 
+    // Blocks of silence, a millisecond apart, for at most ten seconds: the render thread takes
+    // what time it needs (many times longer under the sanitizers).
     const auto playSilenceUntilAtRest = [&]
     {
-        for (int block = 0; block < 1000 && ! processor.isAtRest(); ++block)
+        for (int block = 0; block < 10000 && ! processor.isAtRest(); ++block)
         {
             silence.clear();
             processor.processBlock (silence, midi);
             runMessageThreadWork (processor);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }
 
         return processor.isAtRest();
