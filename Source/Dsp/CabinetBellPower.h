@@ -11,8 +11,12 @@ class BellPower final
 {
 public:
     explicit BellPower (const CabinetResonance& bell) noexcept
-        : w (twoPi * bell.hz), a (std::pow (10.0, bell.gainDb / 40.0)), peakScale (a * w / bell.q), restScale (w / (a * bell.q))
-    {}
+        : w (twoPi * bell.hz)
+    {
+        const auto a = std::pow (10.0, bell.gainDb / 40.0);
+        peakScale = a * w / bell.q;
+        restScale = w / (a * bell.q);
+    }
 
     double at (double hz) const noexcept
     {
@@ -24,7 +28,7 @@ public:
 
 private:
     static inline const double twoPi = 2.0 * std::acos (-1.0);
-    double w, a, peakScale, restScale;
+    double w, peakScale = 0.0, restScale = 0.0;
 };
 
 inline std::vector<BellPower> powersOf (const std::vector<CabinetResonance>& bells)
