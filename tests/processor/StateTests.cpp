@@ -5,17 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace
 {
-// The bytes go in as they are, valid UTF-8 or not.
-juce::MemoryBlock stateBlockWithBytes (const char* text)
+// The bytes go in as they are, valid UTF-8 or not, zero bytes included.
+juce::MemoryBlock stateBlockWithBytes (std::string_view text)
 {
     juce::MemoryBlock block;
     juce::MemoryOutputStream out (block, false);
     out.write ("VC2!", 4);
-    out.writeInt ((int) std::strlen (text));
-    out.write (text, std::strlen (text));
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
     out.writeByte (0);
     return block;
 }
@@ -270,6 +271,9 @@ INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
     // Found by fuzzing: JUCE's XML parser steps over the end of text that ends inside a
     // hexadecimal character reference.
     MalformedCase { "text ends inside a hexadecimal reference", stateBlockWithText ("<Parameters><PARAM id=\"gain\" value=\"1.5\"/>&#x4"), 6.0f, 3.0f },
+    // JUCE's copy of the text ends at its first zero byte, whatever the length says.
+    MalformedCase { "text ends inside a hexadecimal reference at a zero byte",
+                    stateBlockWithBytes (std::string_view ("<Parameters><PARAM id=\"gain\" value=\"1.5\"/>&#x4\0<a/></Parameters>", 64)), 6.0f, 3.0f },
     MalformedCase { "hexadecimal reference closed", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"&#x32;.5\"/>")), 2.5f, 3.0f },
     MalformedCase { "elements nested 100000 deep", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>" + juce::String::repeatedString ("<a>", 100000))), 6.0f, 3.0f },
     MalformedCase { "processing instruction inside", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><?x?>a")), 6.0f, 3.0f },
