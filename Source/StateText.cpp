@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 namespace
 {
@@ -58,8 +59,9 @@ bool hexReferenceRunsToTheEnd (const char* text, const char* end)
 // laid out as getXmlFromBinary reads it: magic, length, text). The parser steps back and forth by
 // whole UTF-8 characters and reads past the end of text that is not valid UTF-8, or that ends
 // inside a hexadecimal character reference; and a processing instruction ("<?...?>") inside an
-// element followed by text makes it loop for ever. A saved state has only the XML declaration at
-// its start. The text ends at its first zero byte, where the parser's copy of it ends.
+// element followed by text makes it loop for ever; and the entities a document type declares are
+// expanded without end when one names itself. A saved state has only the XML declaration at its
+// start, and no document type. The text ends at its first zero byte, where the parser's copy of it ends.
 bool isStateTextSafeToParse (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
@@ -74,8 +76,11 @@ bool isStateTextSafeToParse (const void* data, int sizeInBytes)
     const auto* end = std::find (text, text + length, '\0');
     const char instruction[] { '<', '?' };
 
+    const std::string_view documentType ("<!DOCTYPE");
+
     return juce::CharPointer_UTF8::isValidString (text, length)
         && std::search (text + 1, end, std::begin (instruction), std::end (instruction)) == end
+        && std::search (text, end, documentType.begin(), documentType.end()) == end
         && nestsShallowly (text, end)
         && ! hexReferenceRunsToTheEnd (text, end);
 }

@@ -274,6 +274,9 @@ INSTANTIATE_TEST_SUITE_P (Blocks, MalformedState, ::testing::Values (
     // JUCE's copy of the text ends at its first zero byte, whatever the length says.
     MalformedCase { "text ends inside a hexadecimal reference at a zero byte",
                     stateBlockWithBytes (std::string_view ("<Parameters><PARAM id=\"gain\" value=\"1.5\"/>&#x4\0<a/></Parameters>", 64)), 6.0f, 3.0f },
+    // Found by an audit: JUCE expands an entity that names itself until the stack is gone.
+    MalformedCase { "entity that names itself", stateBlockWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<!DOCTYPE Parameters [a a a a a a a a a a a a a a <!ENTITY e \"<a>&e;</a>\">]>\n<Parameters>&e;</Parameters>"), 6.0f, 3.0f },
     MalformedCase { "hexadecimal reference closed", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"&#x32;.5\"/>")), 2.5f, 3.0f },
     MalformedCase { "elements nested 100000 deep", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/>" + juce::String::repeatedString ("<a>", 100000))), 6.0f, 3.0f },
     MalformedCase { "processing instruction inside", stateBlockWithText (parametersXml ("<PARAM id=\"gain\" value=\"1.5\"/><?x?>a")), 6.0f, 3.0f },
