@@ -86,7 +86,13 @@ juce::AudioBuffer<float> resampledResponse (const juce::AudioBuffer<float>& taps
         const auto* input = taps.getReadPointer (channel);
         auto* output = result.getWritePointer (channel);
 
-        for (int m = 0; m < length; ++m)
+        // The band-limited curve of a response that starts (or stops) abruptly rings a little
+        // before its first tap and after its last; a response can hold nothing earlier, so that
+        // ringing is added to its first and last taps, and none of its level is lost.
+        const auto ringing = (int) std::ceil (halfWidth / step);
+        std::vector<double> sums ((size_t) length, 0.0);
+
+        for (int m = -ringing; m < length + ringing; ++m)
         {
             const auto centre = m * step;
             const auto first = juce::jmax (0, (int) std::ceil (centre - halfWidth));
@@ -96,8 +102,11 @@ juce::AudioBuffer<float> resampledResponse (const juce::AudioBuffer<float>& taps
             for (int n = first; n <= last; ++n)
                 sum += input[n] * kernel.at (centre - n);
 
-            output[m] = (float) (sum * step);
+            sums[(size_t) juce::jlimit (0, length - 1, m)] += sum;
         }
+
+        for (int m = 0; m < length; ++m)
+            output[m] = (float) (sums[(size_t) m] * step);
     }
 
     return result;

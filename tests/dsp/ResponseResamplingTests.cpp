@@ -69,3 +69,20 @@ TEST (ResponseAtItsOwnRate, ComesBackUnchanged)
     for (int n = 0; n < original.getNumSamples(); ++n)
         ASSERT_EQ (same.getSample (0, n), original.getSample (0, n));
 }
+
+// A response that starts at full strength, as a file the loader has trimmed of its silent start
+// does, keeps its level at every rate: the ringing its curve has before the first tap stays in.
+TEST_P (ResponseAtAnotherRate, KeepsTheLevelOfOneThatStartsAbruptly)
+{
+    const auto rate = GetParam();
+    juce::AudioBuffer<float> abrupt (1, 480);
+
+    for (int n = 0; n < abrupt.getNumSamples(); ++n)
+        abrupt.setSample (0, n, (float) (std::exp (-n / 48.0) * std::cos (twoPi * 440.0 * n / fileRate)));
+
+    const auto resampled = resampledResponse (abrupt, fileRate, rate);
+
+    for (const auto hz : { 0.0, 100.0, 440.0 })
+        EXPECT_NEAR (gainDbAt (resampled, rate, hz), gainDbAt (abrupt, fileRate, hz), 0.05) << hz << " Hz at " << rate << " Hz";
+}
+
